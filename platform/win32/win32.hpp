@@ -315,3 +315,7 @@ std::wstring widen(const std::string& text);
 std::string narrow(const std::wstring& text);
 
 }  // namespace platform::win32
+
+// Displays, windows and message queues have files of their own.
+#include "platform/win32/win32_display.hpp"
+#include "platform/win32/win32_window.hpp"

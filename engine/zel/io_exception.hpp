@@ -1,0 +1,30 @@
+#pragma once
+// Stream and file errors.
+#include <cstddef>
+#include <memory>
+
+#include "engine/zel/exceptions/contextual_exception.hpp"
+
+namespace zel {
+
+class io_exception : public exceptions::contextual_exception {
+protected:
+    io_exception() = default;
+};
+
+// "Unexpected end-of-file: failed to <operation> <count> bytes"
+class eof_reached : public io_exception {
+public:
+    eof_reached(const char* operation, std::size_t byte_count, const std::shared_ptr<exceptions::context>& c);
+};
+
+class native_file_error : public io_exception {
+public:
+    // The C runtime's text for the error number.
+    native_file_error(int error_number, const std::shared_ptr<exceptions::context>& c);
+    // "<operation> <error number>: <C runtime text>"
+    native_file_error(int error_number, const char* operation, const std::shared_ptr<exceptions::context>& c);
+    native_file_error(const char* message, const std::shared_ptr<exceptions::context>& c);
+};
+
+}  // namespace zel

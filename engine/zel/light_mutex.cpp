@@ -1,0 +1,21 @@
+#include "engine/zel/light_mutex.hpp"
+
+#include "engine/zel/exceptions/any_error.hpp"
+
+namespace zel {
+
+light_mutex::light_mutex() : section_(new CRITICAL_SECTION{}) {
+    if (!InitializeCriticalSectionEx(section_, 1000, 0)) {
+        delete section_;
+        construction_failed();
+    }
+}
+
+light_mutex::~light_mutex() {
+    DeleteCriticalSection(section_);
+    delete section_;
+}
+
+void light_mutex::construction_failed() { exceptions::raise_light_mutex_construction_failed(); }
+
+}  // namespace zel
