@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/machine/faults.hpp"
+#include "platform/win32/win32.hpp"
+
+namespace {
+
+TEST(Mutex, IsRecursiveForItsOwnerAndOnlyTheOwnerReleasesIt) {
+    HANDLE m = CreateMutexExA(nullptr, nullptr, 0, SYNCHRONIZE);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(WaitForSingleObjectEx(m, INFINITE, FALSE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObjectEx(m, 0, FALSE), WAIT_OBJECT_0);
+
+    std::thread other([&] {
+        EXPECT_EQ(WaitForSingleObjectEx(m, 10, FALSE), WAIT_TIMEOUT);
+        EXPECT_FALSE(ReleaseMutex(m));
+        EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
+    });
+    other.join();
+
+    EXPECT_TRUE(ReleaseMutex(m));
+    EXPECT_TRUE(ReleaseMutex(m));
+    EXPECT_FALSE(ReleaseMutex(m));
+    std::thread taker([&] {
+        EXPECT_EQ(WaitForSingleObjectEx(m, 1000, FALSE), WAIT_OBJECT_0);
+        EXPECT_TRUE(ReleaseMutex(m));
+    });
+    taker.join();
+    EXPECT_TRUE(CloseHandle(m));
+    EXPECT_FALSE(CloseHandle(m));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(WaitForSingleObjectEx(m, 0, FALSE), WAIT_FAILED);
+}
+
+TEST(Event, AutoResetWakesOneWaitManualResetStaysSet) {
+    HANDLE automatic = CreateEventExA(nullptr, nullptr, 0, SYNCHRONIZE | EVENT_MODIFY_STATE);
+    HANDLE manual = CreateEventExA(nullptr, nullptr, CREATE_EVENT_MANUAL_RESET | CREATE_EVENT_INITIAL_SET,
+                                   SYNCHRONIZE | EVENT_MODIFY_STATE);
+    EXPECT_EQ(WaitForSingleObjectEx(automatic, 0, FALSE), WAIT_TIMEOUT);
+    SetEvent(automatic);
+    EXPECT_EQ(WaitForSingleObjectEx(automatic, 0, FALSE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObjectEx(automatic, 0, FALSE), WAIT_TIMEOUT);
+
+    EXPECT_EQ(WaitForSingleObjectEx(manual, 0, FALSE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObjectEx(manual, 0, FALSE), WAIT_OBJECT_0);
+    ResetEvent(manual);
+    EXPECT_EQ(WaitForSingleObjectEx(manual, 0, FALSE), WAIT_TIMEOUT);
+    CloseHandle(automatic);
+    CloseHandle(manual);
+}
+
+unsigned run_and_count(void* argument) {
+    ++*static_cast<std::atomic<int>*>(argument);
+    _endthreadex(7);
+    return 0;
+}
+
+TEST(Thread, StartsSuspendedRunsWhenResumedAndKeepsItsExitCode) {
+    std::atomic<int> runs{0};
+    unsigned id = 0;
+    auto handle = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, run_and_count, &runs, CREATE_SUSPENDED, &id));
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(WaitForSingleObjectEx(handle, 20, FALSE), WAIT_TIMEOUT);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(ResumeThread(handle), 1u);
+    EXPECT_EQ(WaitForSingleObjectEx(handle, INFINITE, FALSE), WAIT_OBJECT_0);
+    EXPECT_EQ(runs, 1);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(handle, &code));
+    EXPECT_EQ(code, 7u);
+    EXPECT_TRUE(CloseHandle(handle));
+}
+
+TEST(Faults, AreTakenByCountAndCleared) {
+    platform::scoped_faults faults;
+    platform::inject_fault("CreateEventExA", ERROR_NOT_ENOUGH_MEMORY, 2);
+    EXPECT_EQ(CreateEventExA(nullptr, nullptr, 0, 0), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(CreateEventExA(nullptr, nullptr, 0, 0), nullptr);
+    HANDLE ok = CreateEventExA(nullptr, nullptr, 0, 0);
+    EXPECT_NE(ok, nullptr);
+    CloseHandle(ok);
+
+    platform::inject_fault("CreateEventExA", ERROR_ACCESS_DENIED, -1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(CreateEventExA(nullptr, nullptr, 0, 0), nullptr);
+    platform::clear_faults();
+    ok = CreateEventExA(nullptr, nullptr, 0, 0);
+    EXPECT_NE(ok, nullptr);
+    CloseHandle(ok);
+}
+
+TEST(FormatMessage, KnownCodesHaveTextUnknownCodesFail) {
+    char* text = nullptr;
+    const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER;
+    const DWORD n = FormatMessageA(flags, nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(std::string(text, n), "Access is denied.\r\n");
+    LocalFree(text);
+    EXPECT_EQ(FormatMessageA(flags, nullptr, 0xDEAD, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr), 0u);
+}
+
+TEST(Files, WriteAppendAndReadBack) {
+    const std::string path = ::testing::TempDir() + "win32_file_test.txt";
+    const std::wstring wide = platform::win32::widen(path);
+    for (DWORD disposition : {DWORD{CREATE_ALWAYS}, DWORD{OPEN_ALWAYS}}) {
+        HANDLE f = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER zero{};
+        SetFilePointerEx(f, zero, nullptr, FILE_END);
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(f, "abc", 3, &written, nullptr));
+        EXPECT_EQ(written, 3u);
+        CloseHandle(f);
+    }
+    HANDLE f = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    LARGE_INTEGER size{};
+    EXPECT_TRUE(GetFileSizeEx(f, &size));
+    EXPECT_EQ(size.QuadPart, 6);
+    char buffer[8] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(f, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), "abcabc");
+    CloseHandle(f);
+
+    EXPECT_EQ(CreateFileW(L"/no/such/folder/x", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(DebugOutput, IsCapturedForTests) {
+    platform::win32::clear_debug_output();
+    OutputDebugStringA("one ");
+    OutputDebugStringW(L"two");
+    EXPECT_EQ(platform::win32::debug_output(), "one two");
+}
+
+TEST(Modules, AddressesResolveToTheirLoadedObject) {
+    HMODULE module = nullptr;
+    ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                   reinterpret_cast<LPCWSTR>(&run_and_count), &module));
+    MODULEINFO info{};
+    ASSERT_TRUE(GetModuleInformation(GetCurrentProcess(), module, &info, sizeof info));
+    const auto address = reinterpret_cast<std::uintptr_t>(&run_and_count);
+    const auto base = reinterpret_cast<std::uintptr_t>(info.lpBaseOfDll);
+    EXPECT_LE(base, address);
+    EXPECT_LT(address, base + info.SizeOfImage);
+    wchar_t name[4096];
+    const DWORD n = GetModuleFileNameW(module, name, 4096);
+    ASSERT_GT(n, 0u);
+    EXPECT_NE(platform::win32::narrow(std::wstring(name, n)).find("platform_win32_tests"), std::string::npos);
+}
+
+TEST(Text, SizesFollowThePlatformConventions) {
+    const char* text = "\xC3\xA9t\xC3\xA9";
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0), 4);  // with the terminator
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, text, 5, nullptr, 0), 3);
+    wchar_t small[2];
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, text, 5, small, 2), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, L"\u00e9", 1, nullptr, 0, nullptr, nullptr), 2);
+    // Truncated sequences do not read past the end.
+    EXPECT_EQ(platform::win32::widen(std::string("\xE2\x82", 2)), std::wstring(L"\xFFFD\xFFFD"));
+}
+
+}  // namespace
