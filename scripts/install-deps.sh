@@ -12,7 +12,7 @@ packages=(
   # engine core
   libboost-dev libboost-filesystem-dev libboost-locale-dev libboost-date-time-dev
   libboost-program-options-dev libboost-system-dev
-  zlib1g-dev nlohmann-json3-dev
+  zlib1g-dev nlohmann-json3-dev libjsoncpp-dev libvulkan-dev
 )
 
 missing=()
