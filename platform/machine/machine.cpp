@@ -9,29 +9,164 @@
 namespace platform {
 namespace {
 
+using json = nlohmann::json;
+
 machine_description initial_description() {
     if (const char* file = std::getenv("PLATFORM_MACHINE"); file && *file)
         return load_machine_description(file);
     return {};
 }
 
+// Each reader keeps the target's value when the key is missing or has
+// another type, so a description names only what differs from the default.
+template <class T>
+void read(const json& object, const char* key, T& target) {
+    auto it = object.find(key);
+    if (it == object.end()) return;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (it->is_boolean()) target = it->get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (it->is_number_integer()) target = it->get<T>();
+    } else {
+        if (it->is_string()) target = it->get<std::string>();
+    }
+}
+
+// Objects and arrays: read only when the key holds the expected kind.
+const json* object_at(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_object() ? &*it : nullptr;
+}
+
+const json* array_at(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_array() ? &*it : nullptr;
+}
+
+// A pair of integers such as [60, 1]; false (and nothing read) otherwise.
+template <class A, class B>
+bool read_pair(const json& object, const char* key, A& first, B& second) {
+    const json* a = array_at(object, key);
+    if (!a || a->size() != 2 || !(*a)[0].is_number_integer() || !(*a)[1].is_number_integer()) return false;
+    first = (*a)[0].get<A>();
+    second = (*a)[1].get<B>();
+    return true;
+}
+
+void read_rectangle(const json& object, const char* key, rectangle& r) {
+    const json* a = array_at(object, key);
+    if (!a || a->size() != 4) return;
+    for (const auto& v : *a)
+        if (!v.is_number_integer()) return;
+    r = {(*a)[0].get<std::int32_t>(), (*a)[1].get<std::int32_t>(), (*a)[2].get<std::int32_t>(),
+         (*a)[3].get<std::int32_t>()};
+}
+
+display_mode_description read_mode(const json& object, display_mode_description m) {
+    if (!object.is_object()) return m;
+    read(object, "width", m.width);
+    read(object, "height", m.height);
+    read_pair(object, "refresh", m.refresh_numerator, m.refresh_denominator);
+    read(object, "format", m.format);
+    read(object, "scanline_ordering", m.scanline_ordering);
+    read(object, "scaling", m.scaling);
+    read(object, "stereo", m.stereo);
+    return m;
+}
+
+output_description read_output(const json& object) {
+    output_description o = default_output();
+    if (!object.is_object()) return o;
+    read(object, "device_name", o.device_name);
+    read(object, "monitor_device_id", o.monitor_device_id);
+    read(object, "monitor_name", o.monitor_name);
+    read_rectangle(object, "desktop", o.desktop);
+    read_rectangle(object, "work_area", o.work_area);
+    read(object, "attached", o.attached);
+    read(object, "primary", o.primary);
+    read(object, "rotation", o.rotation);
+    if (const json* m = object_at(object, "current_mode")) o.current_mode = read_mode(*m, o.current_mode);
+    if (const json* modes = array_at(object, "modes")) {
+        o.modes.clear();
+        for (const auto& m : *modes) o.modes.push_back(read_mode(m, display_mode_description{}));
+    }
+    return o;
+}
+
+adapter_description read_adapter(const json& object) {
+    adapter_description a = default_adapter();
+    if (!object.is_object()) return a;
+    read(object, "name", a.name);
+    read(object, "vendor_id", a.vendor_id);
+    read(object, "device_id", a.device_id);
+    read(object, "sub_sys_id", a.sub_sys_id);
+    read(object, "revision", a.revision);
+    read(object, "dedicated_video_memory", a.dedicated_video_memory);
+    read(object, "dedicated_system_memory", a.dedicated_system_memory);
+    read(object, "shared_system_memory", a.shared_system_memory);
+    read_pair(object, "luid", a.luid_low, a.luid_high);
+    read(object, "flags", a.flags);
+    read(object, "node_count", a.node_count);
+    if (const json* f = object_at(object, "features")) {
+        read(*f, "max_feature_level", a.features.max_feature_level);
+        read(*f, "typed_uav_load_additional_formats", a.features.typed_uav_load_additional_formats);
+        read(*f, "cross_node_sharing_tier", a.features.cross_node_sharing_tier);
+        read(*f, "tile_based_renderer", a.features.tile_based_renderer);
+        read(*f, "uma", a.features.uma);
+    }
+    if (const json* outputs = array_at(object, "outputs")) {
+        a.outputs.clear();
+        for (const auto& o : *outputs) a.outputs.push_back(read_output(o));
+    }
+    return a;
+}
+
 }  // namespace
+
+std::vector<display_mode_description> default_display_modes() {
+    std::vector<display_mode_description> modes;
+    for (std::uint32_t format : {28u, 87u}) {  // R8G8B8A8_UNORM, B8G8R8A8_UNORM
+        for (auto [w, h] : {std::pair{1280u, 720u}, {1600u, 900u}, {1920u, 1080u}}) {
+            display_mode_description m;
+            m.width = w;
+            m.height = h;
+            m.format = format;
+            modes.push_back(m);
+        }
+    }
+    return modes;
+}
+
+output_description default_output() {
+    output_description o;
+    o.modes = default_display_modes();
+    return o;
+}
+
+adapter_description default_adapter() {
+    adapter_description a;
+    a.outputs.push_back(default_output());
+    return a;
+}
 
 machine_description load_machine_description(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot open machine description " + file.string());
-    nlohmann::json doc;
+    json doc;
     try {
         in >> doc;
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const json::exception& e) {
         throw std::runtime_error("cannot parse machine description " + file.string() + ": " + e.what());
     }
     machine_description d;
     if (!doc.is_object()) throw std::runtime_error("machine description " + file.string() + " is not an object");
     if (auto it = doc.find("sysfs_root"); it != doc.end() && it->is_string())
         d.sysfs_root = it->get<std::string>();
-    if (auto it = doc.find("computer_name"); it != doc.end() && it->is_string())
-        d.computer_name = it->get<std::string>();
+    read(doc, "computer_name", d.computer_name);
+    if (const json* adapters = array_at(doc, "adapters")) {
+        d.adapters.clear();
+        for (const auto& a : *adapters) d.adapters.push_back(read_adapter(a));
+    }
     return d;
 }
 
@@ -41,5 +176,11 @@ machine_description& machine() {
 }
 
 void reset_machine() { machine() = initial_description(); }
+
+scoped_machine::scoped_machine(machine_description description) : saved_(machine()) {
+    machine() = std::move(description);
+}
+
+scoped_machine::~scoped_machine() { machine() = std::move(saved_); }
 
 }  // namespace platform

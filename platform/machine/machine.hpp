@@ -1,12 +1,90 @@
 #pragma once
 // The describable machine behind every stand-in. By default it describes the
-// machine the program runs on; a test changes the description through this
-// API, and a program run can load it from the JSON file named by the
-// environment variable PLATFORM_MACHINE.
+// machine the program runs on, with one graphics adapter driving one
+// 1920x1080 60 Hz monitor; a test changes the description through this API,
+// and a program run can load it from the JSON file named by the environment
+// variable PLATFORM_MACHINE.
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// One display mode a monitor offers. Numbers are the graphics
+// infrastructure's: a DXGI_FORMAT, a scanline ordering (0 unspecified,
+// 1 progressive, 2 upper field first, 3 lower field first) and a scaling
+// (0 unspecified, 1 centered, 2 stretched).
+struct display_mode_description {
+    std::uint32_t width = 1920;
+    std::uint32_t height = 1080;
+    std::uint32_t refresh_numerator = 60;
+    std::uint32_t refresh_denominator = 1;
+    std::uint32_t format = 28;  // R8G8B8A8_UNORM
+    std::uint32_t scanline_ordering = 1;
+    std::uint32_t scaling = 0;
+    bool stereo = false;
+};
+
+struct rectangle {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// A monitor attached to an adapter output.
+struct output_description {
+    // The display's device name, as in "\\.\DISPLAY1"; empty: numbered by the
+    // output's position over all adapters.
+    std::string device_name;
+    // The monitor's device-interface name that programs match their
+    // configured display against; empty: derived from the device name.
+    std::string monitor_device_id;
+    std::string monitor_name = "Generic Monitor";
+    rectangle desktop{0, 0, 1920, 1080};
+    // Empty (all zero): the desktop rectangle.
+    rectangle work_area{};
+    bool attached = true;
+    bool primary = true;
+    std::uint32_t rotation = 1;  // DXGI_MODE_ROTATION_IDENTITY
+    display_mode_description current_mode{};
+    std::vector<display_mode_description> modes;
+};
+
+// Direct3D feature support of an adapter, as its feature queries report it.
+struct feature_support {
+    std::int32_t max_feature_level = 0xc100;  // 12_1
+    bool typed_uav_load_additional_formats = true;
+    // D3D12_CROSS_NODE_SHARING_TIER numbering.
+    std::int32_t cross_node_sharing_tier = 0;
+    bool tile_based_renderer = false;
+    bool uma = false;
+};
+
+struct adapter_description {
+    std::string name = "Headless Graphics Adapter";
+    std::uint32_t vendor_id = 0x1234;
+    std::uint32_t device_id = 0x1111;
+    std::uint32_t sub_sys_id = 0;
+    std::uint32_t revision = 1;
+    std::uint64_t dedicated_video_memory = 4ull << 30;
+    std::uint64_t dedicated_system_memory = 0;
+    std::uint64_t shared_system_memory = 8ull << 30;
+    // The adapter's locally unique identifier; 0: numbered by position.
+    std::uint32_t luid_low = 0;
+    std::int32_t luid_high = 0;
+    std::uint32_t flags = 0;  // DXGI_ADAPTER_FLAG
+    std::uint32_t node_count = 1;
+    feature_support features{};
+    std::vector<output_description> outputs;
+};
+
+// The modes a default monitor offers: 1920x1080, 1600x900 and 1280x720 at
+// 60 Hz, progressive, in the two usual back-buffer formats.
+std::vector<display_mode_description> default_display_modes();
+output_description default_output();
+adapter_description default_adapter();
 
 struct machine_description {
     // Root of the sysfs tree the processor topology is read from; tests point
@@ -14,18 +92,41 @@ struct machine_description {
     std::filesystem::path sysfs_root = "/sys";
     // The computer name reported to programs; empty means the host name.
     std::string computer_name;
+    // Graphics adapters in enumeration order.
+    std::vector<adapter_description> adapters{default_adapter()};
 };
 
 // The process-wide description, loaded from PLATFORM_MACHINE on first use.
 machine_description& machine();
 
 // Reads a description from a JSON document, e.g.
-//   { "sysfs_root": "/tmp/fake-sys", "computer_name": "BENCH-01" }
-// Unknown keys are ignored so that later stand-ins can add their own.
+//   { "sysfs_root": "/tmp/fake-sys", "computer_name": "BENCH-01",
+//     "adapters": [ { "name": "GPU A", "luid": [1234, 0], "node_count": 2,
+//                     "features": { "max_feature_level": 49408 },
+//                     "outputs": [ { "device_name": "\\\\.\\DISPLAY1",
+//                                    "desktop": [0, 0, 2560, 1440],
+//                                    "current_mode": { "width": 2560, "height": 1440 },
+//                                    "modes": [ { "width": 2560, "height": 1440,
+//                                                 "refresh": [60, 1], "format": 28 } ] } ] } ] }
+// Missing keys keep their defaults (an adapter without "outputs" has the
+// default monitor, "outputs": [] has none). Unknown keys are ignored
+// so that later stand-ins can add their own.
 // Throws std::runtime_error naming the file when it cannot be read or parsed.
 machine_description load_machine_description(const std::filesystem::path& file);
 
 // Puts the default description back (the environment is read again).
 void reset_machine();
+
+// Replaces the machine's description for one test scope.
+class scoped_machine {
+public:
+    explicit scoped_machine(machine_description description);
+    scoped_machine(const scoped_machine&) = delete;
+    scoped_machine& operator=(const scoped_machine&) = delete;
+    ~scoped_machine();
+
+private:
+    machine_description saved_;
+};
 
 }  // namespace platform

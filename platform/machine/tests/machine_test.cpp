@@ -34,3 +34,78 @@ TEST(MachineDescription, TheEnvironmentNamesTheDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MachineDescription, DefaultsToOneAdapterWithOneFullHdMonitor) {
+    const platform::machine_description d;
+    ASSERT_EQ(d.adapters.size(), 1u);
+    const auto& a = d.adapters[0];
+    EXPECT_EQ(a.node_count, 1u);
+    EXPECT_GE(a.dedicated_video_memory, 1ull << 30);
+    ASSERT_EQ(a.outputs.size(), 1u);
+    const auto& o = a.outputs[0];
+    EXPECT_TRUE(o.attached);
+    EXPECT_TRUE(o.primary);
+    EXPECT_EQ(o.desktop.right - o.desktop.left, 1920);
+    EXPECT_EQ(o.desktop.bottom - o.desktop.top, 1080);
+    EXPECT_EQ(o.current_mode.width, 1920u);
+    EXPECT_EQ(o.current_mode.refresh_numerator, 60u);
+    EXPECT_EQ(o.current_mode.refresh_denominator, 1u);
+}
+
+TEST(MachineDescription, LoadsAdaptersOutputsAndModesKeepingDefaultsForMissingKeys) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / "machine_adapters.json";
+    std::ofstream(file) << R"({
+      "adapters": [
+        { "name": "GPU A", "luid": [4660, -1], "node_count": 2, "dedicated_video_memory": 17179869184,
+          "features": { "max_feature_level": 45056, "cross_node_sharing_tier": 3, "unknown": true },
+          "outputs": [ { "device_name": "\\\\.\\DISPLAY7", "desktop": [1920, 0, 4480, 1440], "primary": false,
+                         "current_mode": { "width": 2560, "height": 1440, "refresh": [144000, 1001] },
+                         "modes": [ { "width": 2560, "height": 1440, "refresh": [60, 1], "format": 87,
+                                      "scanline_ordering": 2, "scaling": 1, "stereo": true } ] } ] },
+        { "name": "GPU B", "outputs": [] },
+        { "vendor_id": "not a number" }
+      ]})";
+    const auto d = platform::load_machine_description(file);
+    ASSERT_EQ(d.adapters.size(), 3u);
+    const auto& a = d.adapters[0];
+    EXPECT_EQ(a.name, "GPU A");
+    EXPECT_EQ(a.luid_low, 4660u);
+    EXPECT_EQ(a.luid_high, -1);
+    EXPECT_EQ(a.node_count, 2u);
+    EXPECT_EQ(a.dedicated_video_memory, 16ull << 30);
+    EXPECT_EQ(a.features.max_feature_level, 0xb000);
+    EXPECT_EQ(a.features.cross_node_sharing_tier, 3);
+    EXPECT_TRUE(a.features.typed_uav_load_additional_formats);  // default kept
+    ASSERT_EQ(a.outputs.size(), 1u);
+    const auto& o = a.outputs[0];
+    EXPECT_EQ(o.device_name, "\\\\.\\DISPLAY7");
+    EXPECT_EQ(o.desktop.left, 1920);
+    EXPECT_EQ(o.desktop.right, 4480);
+    EXPECT_FALSE(o.primary);
+    EXPECT_EQ(o.current_mode.refresh_numerator, 144000u);
+    EXPECT_EQ(o.current_mode.refresh_denominator, 1001u);
+    ASSERT_EQ(o.modes.size(), 1u);
+    EXPECT_EQ(o.modes[0].format, 87u);
+    EXPECT_EQ(o.modes[0].scanline_ordering, 2u);
+    EXPECT_EQ(o.modes[0].scaling, 1u);
+    EXPECT_TRUE(o.modes[0].stereo);
+    EXPECT_TRUE(d.adapters[1].outputs.empty());
+    // Wrongly typed values keep the defaults; a missing "outputs" keeps the default monitor.
+    EXPECT_EQ(d.adapters[2].vendor_id, platform::default_adapter().vendor_id);
+    EXPECT_EQ(d.adapters[2].outputs.size(), 1u);
+}
+
+TEST(MachineDescription, ScopedMachinePutsThePreviousDescriptionBack) {
+    const auto before = platform::machine().adapters.size();
+    {
+        platform::machine_description d;
+        d.adapters.clear();
+        platform::scoped_machine scope(d);
+        EXPECT_TRUE(platform::machine().adapters.empty());
+    }
+    EXPECT_EQ(platform::machine().adapters.size(), before);
+}
+
+}  // namespace

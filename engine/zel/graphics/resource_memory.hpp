@@ -1,0 +1,10 @@
+#pragma once
+// Where a resource lives: 1 device memory, 2 upload memory, 3 readback
+// memory, 4 device memory, 5 device memory shared across adapters.
+#include <cstdint>
+
+namespace zel::graphics {
+
+using resource_memory = std::uint32_t;
+
+}  // namespace zel::graphics

@@ -1,0 +1,86 @@
+// Memory layout of resources: the format's block size and the copyable
+// footprints of each subresource.
+#include <algorithm>
+
+#include "platform/d3d12/d3d12_objects.hpp"
+
+namespace platform::d3d12 {
+namespace {
+
+UINT64 align_up(UINT64 value, UINT64 alignment) { return (value + alignment - 1) / alignment * alignment; }
+
+UINT full_chain(UINT64 width, UINT height, UINT depth) {
+    UINT64 largest = std::max<UINT64>({width, height, depth, 1});
+    UINT levels = 1;
+    while (largest > 1) {
+        largest /= 2;
+        ++levels;
+    }
+    return levels;
+}
+
+}  // namespace
+
+format_layout layout_of(DXGI_FORMAT format) {
+    const UINT f = format;
+    if ((f >= 70 && f <= 72) || (f >= 79 && f <= 81)) return {4, 4, 8, 1};   // 8-byte blocks
+    if ((f >= 73 && f <= 78) || (f >= 82 && f <= 84) || (f >= 94 && f <= 99)) return {4, 4, 16, 1};
+    if (f == 68 || f == 69) return {2, 1, 4, 1};                              // packed pairs
+    if (f == 66) return {1, 1, 1, 8};                                         // one bit per texel
+    UINT bytes = 0;
+    if (f >= 1 && f <= 4) bytes = 16;
+    else if (f >= 5 && f <= 8) bytes = 12;
+    else if (f >= 9 && f <= 22) bytes = 8;
+    else if ((f >= 23 && f <= 47) || f == 67 || (f >= 87 && f <= 93)) bytes = 4;
+    else if ((f >= 48 && f <= 59) || f == 85 || f == 86 || f == 115) bytes = 2;
+    else if (f >= 60 && f <= 65) bytes = 1;
+    return {1, 1, bytes, 1};
+}
+
+bool copyable_footprints(const D3D12_RESOURCE_DESC& desc, UINT first, UINT count, UINT64 base_offset,
+                         D3D12_PLACED_SUBRESOURCE_FOOTPRINT* layouts, UINT* row_counts, UINT64* row_sizes,
+                         UINT64* total_bytes) {
+    if (desc.Dimension == D3D12_RESOURCE_DIMENSION_BUFFER) {
+        if (first != 0 || count != 1) return false;
+        if (layouts) layouts[0] = {base_offset, {DXGI_FORMAT_UNKNOWN, static_cast<UINT>(desc.Width), 1, 1,
+                                                 static_cast<UINT>(align_up(desc.Width, 256))}};
+        if (row_counts) row_counts[0] = 1;
+        if (row_sizes) row_sizes[0] = desc.Width;
+        if (total_bytes) *total_bytes = desc.Width;
+        return true;
+    }
+    const format_layout f = layout_of(desc.Format);
+    if (f.block_bytes == 0 || desc.Width == 0 || desc.Height == 0) return false;
+    const bool volume = desc.Dimension == D3D12_RESOURCE_DIMENSION_TEXTURE3D;
+    const UINT depth = volume ? desc.DepthOrArraySize : 1;
+    const UINT arrays = volume ? 1 : std::max<UINT>(desc.DepthOrArraySize, 1);
+    const UINT mips = desc.MipLevels ? desc.MipLevels : full_chain(desc.Width, desc.Height, depth);
+    if (static_cast<UINT64>(first) + count > static_cast<UINT64>(mips) * arrays) return false;
+
+    UINT64 offset = base_offset;
+    UINT64 end = base_offset;
+    for (UINT n = 0; n < count; ++n) {
+        const UINT i = first + n;
+        const UINT mip = i % mips;
+        const UINT64 w = std::max<UINT64>(desc.Width >> mip, 1);
+        const UINT h = std::max<UINT>(desc.Height >> mip, 1);
+        const UINT d = std::max<UINT>(depth >> mip, 1);
+        const UINT64 columns = (w + f.block_width - 1) / f.block_width;
+        const UINT rows = (h + f.block_height - 1) / f.block_height;
+        const UINT64 row_size = (columns * f.block_bytes + f.texels_per_byte - 1) / f.texels_per_byte;
+        const UINT64 pitch = align_up(row_size, D3D12_TEXTURE_DATA_PITCH_ALIGNMENT);
+        offset = align_up(offset, D3D12_TEXTURE_DATA_PLACEMENT_ALIGNMENT);
+        if (layouts)
+            layouts[n] = {offset,
+                          {desc.Format, static_cast<UINT>(columns * f.block_width), rows * f.block_height, d,
+                           static_cast<UINT>(pitch)}};
+        if (row_counts) row_counts[n] = rows;
+        if (row_sizes) row_sizes[n] = row_size;
+        end = offset + pitch * rows * d;
+        offset = end;
+    }
+    if (total_bytes) *total_bytes = end - base_offset;
+    return true;
+}
+
+}  // namespace platform::d3d12

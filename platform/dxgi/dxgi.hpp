@@ -1,0 +1,317 @@
+#pragma once
+// Stand-in for the DirectX Graphics Infrastructure: formats, display modes,
+// adapters and outputs, and the factory that enumerates them. Adapters,
+// outputs and display modes come from the machine description
+// (platform/machine/machine.hpp) as it is when the factory is created.
+//
+// Every method that returns an HRESULT can be made to fail with an injected
+// fault named "<Interface>::<Method>" (for example
+// "IDXGIAdapter1::GetDesc1", "IDXGIOutput::GetDisplayModeList",
+// "CreateDXGIFactory2"); queries fail under "QueryInterface(<Interface>)".
+#include <cstdint>
+#include <vector>
+
+#include "platform/dxgi/com.hpp"
+#include "platform/machine/machine.hpp"
+#include "platform/win32/win32.hpp"
+
+// ---- formats ----------------------------------------------------------------------
+enum DXGI_FORMAT : std::uint32_t {
+    DXGI_FORMAT_UNKNOWN = 0,
+    DXGI_FORMAT_R32G32B32A32_TYPELESS = 1,
+    DXGI_FORMAT_R32G32B32A32_FLOAT = 2,
+    DXGI_FORMAT_R32G32B32A32_UINT = 3,
+    DXGI_FORMAT_R32G32B32A32_SINT = 4,
+    DXGI_FORMAT_R32G32B32_TYPELESS = 5,
+    DXGI_FORMAT_R32G32B32_FLOAT = 6,
+    DXGI_FORMAT_R32G32B32_UINT = 7,
+    DXGI_FORMAT_R32G32B32_SINT = 8,
+    DXGI_FORMAT_R16G16B16A16_TYPELESS = 9,
+    DXGI_FORMAT_R16G16B16A16_FLOAT = 10,
+    DXGI_FORMAT_R16G16B16A16_UNORM = 11,
+    DXGI_FORMAT_R16G16B16A16_UINT = 12,
+    DXGI_FORMAT_R16G16B16A16_SNORM = 13,
+    DXGI_FORMAT_R16G16B16A16_SINT = 14,
+    DXGI_FORMAT_R32G32_TYPELESS = 15,
+    DXGI_FORMAT_R32G32_FLOAT = 16,
+    DXGI_FORMAT_R32G32_UINT = 17,
+    DXGI_FORMAT_R32G32_SINT = 18,
+    DXGI_FORMAT_R32G8X24_TYPELESS = 19,
+    DXGI_FORMAT_D32_FLOAT_S8X24_UINT = 20,
+    DXGI_FORMAT_R32_FLOAT_X8X24_TYPELESS = 21,
+    DXGI_FORMAT_X32_TYPELESS_G8X24_UINT = 22,
+    DXGI_FORMAT_R10G10B10A2_TYPELESS = 23,
+    DXGI_FORMAT_R10G10B10A2_UNORM = 24,
+    DXGI_FORMAT_R10G10B10A2_UINT = 25,
+    DXGI_FORMAT_R11G11B10_FLOAT = 26,
+    DXGI_FORMAT_R8G8B8A8_TYPELESS = 27,
+    DXGI_FORMAT_R8G8B8A8_UNORM = 28,
+    DXGI_FORMAT_R8G8B8A8_UNORM_SRGB = 29,
+    DXGI_FORMAT_R8G8B8A8_UINT = 30,
+    DXGI_FORMAT_R8G8B8A8_SNORM = 31,
+    DXGI_FORMAT_R8G8B8A8_SINT = 32,
+    DXGI_FORMAT_R16G16_TYPELESS = 33,
+    DXGI_FORMAT_R16G16_FLOAT = 34,
+    DXGI_FORMAT_R16G16_UNORM = 35,
+    DXGI_FORMAT_R16G16_UINT = 36,
+    DXGI_FORMAT_R16G16_SNORM = 37,
+    DXGI_FORMAT_R16G16_SINT = 38,
+    DXGI_FORMAT_R32_TYPELESS = 39,
+    DXGI_FORMAT_D32_FLOAT = 40,
+    DXGI_FORMAT_R32_FLOAT = 41,
+    DXGI_FORMAT_R32_UINT = 42,
+    DXGI_FORMAT_R32_SINT = 43,
+    DXGI_FORMAT_R24G8_TYPELESS = 44,
+    DXGI_FORMAT_D24_UNORM_S8_UINT = 45,
+    DXGI_FORMAT_R24_UNORM_X8_TYPELESS = 46,
+    DXGI_FORMAT_X24_TYPELESS_G8_UINT = 47,
+    DXGI_FORMAT_R8G8_TYPELESS = 48,
+    DXGI_FORMAT_R8G8_UNORM = 49,
+    DXGI_FORMAT_R8G8_UINT = 50,
+    DXGI_FORMAT_R8G8_SNORM = 51,
+    DXGI_FORMAT_R8G8_SINT = 52,
+    DXGI_FORMAT_R16_TYPELESS = 53,
+    DXGI_FORMAT_R16_FLOAT = 54,
+    DXGI_FORMAT_D16_UNORM = 55,
+    DXGI_FORMAT_R16_UNORM = 56,
+    DXGI_FORMAT_R16_UINT = 57,
+    DXGI_FORMAT_R16_SNORM = 58,
+    DXGI_FORMAT_R16_SINT = 59,
+    DXGI_FORMAT_R8_TYPELESS = 60,
+    DXGI_FORMAT_R8_UNORM = 61,
+    DXGI_FORMAT_R8_UINT = 62,
+    DXGI_FORMAT_R8_SNORM = 63,
+    DXGI_FORMAT_R8_SINT = 64,
+    DXGI_FORMAT_A8_UNORM = 65,
+    DXGI_FORMAT_R1_UNORM = 66,
+    DXGI_FORMAT_R9G9B9E5_SHAREDEXP = 67,
+    DXGI_FORMAT_R8G8_B8G8_UNORM = 68,
+    DXGI_FORMAT_G8R8_G8B8_UNORM = 69,
+    DXGI_FORMAT_BC1_TYPELESS = 70,
+    DXGI_FORMAT_BC1_UNORM = 71,
+    DXGI_FORMAT_BC1_UNORM_SRGB = 72,
+    DXGI_FORMAT_BC2_TYPELESS = 73,
+    DXGI_FORMAT_BC2_UNORM = 74,
+    DXGI_FORMAT_BC2_UNORM_SRGB = 75,
+    DXGI_FORMAT_BC3_TYPELESS = 76,
+    DXGI_FORMAT_BC3_UNORM = 77,
+    DXGI_FORMAT_BC3_UNORM_SRGB = 78,
+    DXGI_FORMAT_BC4_TYPELESS = 79,
+    DXGI_FORMAT_BC4_UNORM = 80,
+    DXGI_FORMAT_BC4_SNORM = 81,
+    DXGI_FORMAT_BC5_TYPELESS = 82,
+    DXGI_FORMAT_BC5_UNORM = 83,
+    DXGI_FORMAT_BC5_SNORM = 84,
+    DXGI_FORMAT_B5G6R5_UNORM = 85,
+    DXGI_FORMAT_B5G5R5A1_UNORM = 86,
+    DXGI_FORMAT_B8G8R8A8_UNORM = 87,
+    DXGI_FORMAT_B8G8R8X8_UNORM = 88,
+    DXGI_FORMAT_R10G10B10_XR_BIAS_A2_UNORM = 89,
+    DXGI_FORMAT_B8G8R8A8_TYPELESS = 90,
+    DXGI_FORMAT_B8G8R8A8_UNORM_SRGB = 91,
+    DXGI_FORMAT_B8G8R8X8_TYPELESS = 92,
+    DXGI_FORMAT_B8G8R8X8_UNORM_SRGB = 93,
+    DXGI_FORMAT_BC6H_TYPELESS = 94,
+    DXGI_FORMAT_BC6H_UF16 = 95,
+    DXGI_FORMAT_BC6H_SF16 = 96,
+    DXGI_FORMAT_BC7_TYPELESS = 97,
+    DXGI_FORMAT_BC7_UNORM = 98,
+    DXGI_FORMAT_BC7_UNORM_SRGB = 99,
+    DXGI_FORMAT_AYUV = 100,
+    DXGI_FORMAT_Y410 = 101,
+    DXGI_FORMAT_Y416 = 102,
+    DXGI_FORMAT_NV12 = 103,
+    DXGI_FORMAT_P010 = 104,
+    DXGI_FORMAT_P016 = 105,
+    DXGI_FORMAT_420_OPAQUE = 106,
+    DXGI_FORMAT_YUY2 = 107,
+    DXGI_FORMAT_Y210 = 108,
+    DXGI_FORMAT_Y216 = 109,
+    DXGI_FORMAT_NV11 = 110,
+    DXGI_FORMAT_AI44 = 111,
+    DXGI_FORMAT_IA44 = 112,
+    DXGI_FORMAT_P8 = 113,
+    DXGI_FORMAT_A8P8 = 114,
+    DXGI_FORMAT_B4G4R4A4_UNORM = 115,
+};
+
+struct DXGI_SAMPLE_DESC {
+    UINT Count;
+    UINT Quality;
+};
+
+// ---- display modes ------------------------------------------------------------------
+struct DXGI_RATIONAL {
+    UINT Numerator;
+    UINT Denominator;
+};
+
+enum DXGI_MODE_SCANLINE_ORDER : std::int32_t {
+    DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED = 0,
+    DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE = 1,
+    DXGI_MODE_SCANLINE_ORDER_UPPER_FIELD_FIRST = 2,
+    DXGI_MODE_SCANLINE_ORDER_LOWER_FIELD_FIRST = 3,
+};
+
+enum DXGI_MODE_SCALING : std::int32_t {
+    DXGI_MODE_SCALING_UNSPECIFIED = 0,
+    DXGI_MODE_SCALING_CENTERED = 1,
+    DXGI_MODE_SCALING_STRETCHED = 2,
+};
+
+enum DXGI_MODE_ROTATION : std::int32_t {
+    DXGI_MODE_ROTATION_UNSPECIFIED = 0,
+    DXGI_MODE_ROTATION_IDENTITY = 1,
+    DXGI_MODE_ROTATION_ROTATE90 = 2,
+    DXGI_MODE_ROTATION_ROTATE180 = 3,
+    DXGI_MODE_ROTATION_ROTATE270 = 4,
+};
+
+struct DXGI_MODE_DESC {
+    UINT Width;
+    UINT Height;
+    DXGI_RATIONAL RefreshRate;
+    DXGI_FORMAT Format;
+    DXGI_MODE_SCANLINE_ORDER ScanlineOrdering;
+    DXGI_MODE_SCALING Scaling;
+};
+
+struct DXGI_MODE_DESC1 {
+    UINT Width;
+    UINT Height;
+    DXGI_RATIONAL RefreshRate;
+    DXGI_FORMAT Format;
+    DXGI_MODE_SCANLINE_ORDER ScanlineOrdering;
+    DXGI_MODE_SCALING Scaling;
+    BOOL Stereo;
+};
+
+// Which modes a display-mode list holds besides the progressive, unscaled,
+// mono ones.
+constexpr UINT DXGI_ENUM_MODES_INTERLACED = 0x1;
+constexpr UINT DXGI_ENUM_MODES_SCALING = 0x2;
+constexpr UINT DXGI_ENUM_MODES_STEREO = 0x4;
+constexpr UINT DXGI_ENUM_MODES_DISABLED_STEREO = 0x8;
+
+// ---- adapters and outputs ---------------------------------------------------------
+struct LUID {
+    DWORD LowPart;
+    LONG HighPart;
+};
+
+constexpr UINT DXGI_ADAPTER_FLAG_NONE = 0;
+constexpr UINT DXGI_ADAPTER_FLAG_REMOTE = 1;
+constexpr UINT DXGI_ADAPTER_FLAG_SOFTWARE = 2;
+
+struct DXGI_ADAPTER_DESC {
+    WCHAR Description[128];
+    UINT VendorId;
+    UINT DeviceId;
+    UINT SubSysId;
+    UINT Revision;
+    SIZE_T DedicatedVideoMemory;
+    SIZE_T DedicatedSystemMemory;
+    SIZE_T SharedSystemMemory;
+    LUID AdapterLuid;
+};
+
+struct DXGI_ADAPTER_DESC1 {
+    WCHAR Description[128];
+    UINT VendorId;
+    UINT DeviceId;
+    UINT SubSysId;
+    UINT Revision;
+    SIZE_T DedicatedVideoMemory;
+    SIZE_T DedicatedSystemMemory;
+    SIZE_T SharedSystemMemory;
+    LUID AdapterLuid;
+    UINT Flags;
+};
+
+struct DXGI_OUTPUT_DESC {
+    WCHAR DeviceName[32];
+    RECT DesktopCoordinates;
+    BOOL AttachedToDesktop;
+    DXGI_MODE_ROTATION Rotation;
+    HMONITOR Monitor;
+};
+
+// ---- interfaces ------------------------------------------------------------------------
+class IDXGIObject : public IUnknown {};
+
+class IDXGIOutput : public IDXGIObject {
+public:
+    virtual HRESULT GetDesc(DXGI_OUTPUT_DESC* desc) = 0;
+    // With a null `desc`, writes the number of modes; otherwise fills up to
+    // *count modes and returns DXGI_ERROR_MORE_DATA when there were more.
+    virtual HRESULT GetDisplayModeList(DXGI_FORMAT format, UINT flags, UINT* count, DXGI_MODE_DESC* desc) = 0;
+};
+
+class IDXGIOutput1 : public IDXGIOutput {
+public:
+    virtual HRESULT GetDisplayModeList1(DXGI_FORMAT format, UINT flags, UINT* count, DXGI_MODE_DESC1* desc) = 0;
+};
+
+class IDXGIAdapter : public IDXGIObject {
+public:
+    // Outputs attached to the desktop, in order; DXGI_ERROR_NOT_FOUND past
+    // the last one.
+    virtual HRESULT EnumOutputs(UINT output, IDXGIOutput** result) = 0;
+    virtual HRESULT GetDesc(DXGI_ADAPTER_DESC* desc) = 0;
+};
+
+class IDXGIAdapter1 : public IDXGIAdapter {
+public:
+    virtual HRESULT GetDesc1(DXGI_ADAPTER_DESC1* desc) = 0;
+};
+
+class IDXGIAdapter2 : public IDXGIAdapter1 {};
+class IDXGIAdapter3 : public IDXGIAdapter2 {};
+
+class IDXGIFactory : public IDXGIObject {
+public:
+    virtual HRESULT EnumAdapters(UINT adapter, IDXGIAdapter** result) = 0;
+};
+
+class IDXGIFactory1 : public IDXGIFactory {
+public:
+    virtual HRESULT EnumAdapters1(UINT adapter, IDXGIAdapter1** result) = 0;
+};
+
+class IDXGIFactory2 : public IDXGIFactory1 {};
+class IDXGIFactory3 : public IDXGIFactory2 {};
+class IDXGIFactory4 : public IDXGIFactory3 {
+public:
+    virtual HRESULT EnumAdapterByLuid(LUID luid, REFIID riid, void** adapter) = 0;
+};
+
+PLATFORM_COM_INTERFACE_ID(IDXGIObject, 0x100);
+PLATFORM_COM_INTERFACE_ID(IDXGIOutput, 0x101);
+PLATFORM_COM_INTERFACE_ID(IDXGIOutput1, 0x102);
+PLATFORM_COM_INTERFACE_ID(IDXGIAdapter, 0x111);
+PLATFORM_COM_INTERFACE_ID(IDXGIAdapter1, 0x112);
+PLATFORM_COM_INTERFACE_ID(IDXGIAdapter2, 0x113);
+PLATFORM_COM_INTERFACE_ID(IDXGIAdapter3, 0x114);
+PLATFORM_COM_INTERFACE_ID(IDXGIFactory, 0x121);
+PLATFORM_COM_INTERFACE_ID(IDXGIFactory1, 0x122);
+PLATFORM_COM_INTERFACE_ID(IDXGIFactory2, 0x123);
+PLATFORM_COM_INTERFACE_ID(IDXGIFactory3, 0x124);
+PLATFORM_COM_INTERFACE_ID(IDXGIFactory4, 0x125);
+
+constexpr UINT DXGI_CREATE_FACTORY_DEBUG = 0x1;
+
+// Snapshots the machine description's adapters.
+HRESULT CreateDXGIFactory2(UINT flags, REFIID riid, void** factory);
+
+// ---- what the other stand-ins read ------------------------------------------------------
+namespace platform::dxgi {
+
+// The description behind a stand-in adapter (null for anything else), for
+// the Direct3D stand-in creating a device on it.
+const adapter_description* description_of(IUnknown* adapter);
+
+// The LUID an adapter reports: its described one, else one made from its
+// position (never 0).
+LUID adapter_luid(const adapter_description& adapter, std::size_t index);
+
+}  // namespace platform::dxgi
