@@ -5,7 +5,9 @@
 set(PROJECT_ROOT_DIR ${CMAKE_SOURCE_DIR})
 
 function(project_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # Cache-line padding members are deliberately never read.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+                         $<$<CXX_COMPILER_ID:Clang>:-Wno-unused-private-field>)
 endfunction()
 
 # project_library(NAME <target> [DIRS <dir>...] [SOURCES <file>...]

@@ -1,0 +1,9 @@
+#include "sdk/vq_gfx_project/vq_gfx/not_implemented.hpp"
+
+#include <stdexcept>
+
+namespace vq_gfx {
+
+void throw_not_implemented() { throw std::logic_error("not implemented"); }
+
+}  // namespace vq_gfx
