@@ -7,12 +7,16 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config clang
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (the reference queue is used by a benchmark only)
+  libgtest-dev libgmock-dev libbenchmark-dev libconcurrentqueue-dev
   # engine core
   libboost-dev libboost-filesystem-dev libboost-locale-dev libboost-date-time-dev
   libboost-program-options-dev libboost-system-dev
-  zlib1g-dev nlohmann-json3-dev libjsoncpp-dev libvulkan-dev
+  zlib1g-dev nlohmann-json3-dev libjsoncpp-dev libvulkan-dev libpugixml-dev
+  # libFuzzer runtime for the fuzz preset
+  libclang-rt-14-dev
+  # asset converter
+  libyaml-cpp-dev
 )
 
 missing=()

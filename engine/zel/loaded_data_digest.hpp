@@ -1,10 +1,12 @@
 #pragma once
 // A process-wide digest of loaded content, with an on/off switch (off at
 // start). Readers put a saved state in place around the loads they want
-// covered and save it back afterwards; the value later keys the signature of
-// the result line.
+// covered and save it back afterwards; the SHA-512 state later keys the
+// signature of the result line, so snapshots copy the whole hash state.
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/zel/sha512.hpp"
 
 namespace zel {
 
@@ -12,7 +14,7 @@ class loaded_data_digest {
 public:
     struct state {
         bool enabled = false;
-        std::uint64_t value = 0xcbf29ce484222325ULL;  // FNV-1a offset basis
+        detail::sha512_state hash;
     };
 
     // Reads of at least this many and at most this many bytes are digested.
@@ -25,6 +27,8 @@ public:
     static void reset();
     static bool enabled();
     static void enable(bool on);
+    // A short fingerprint of the whole state (fed bytes included), for
+    // telling states apart; it is not the SHA-512 result.
     static std::uint64_t value();
 };
 

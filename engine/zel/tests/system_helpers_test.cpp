@@ -333,18 +333,18 @@ TEST(BasicObservable, FillsInlineSlotsThenOverflowsAndRefillsOnRemoval) {
         c[i].order = &order;
     }
     zel::basic_observable<int> list;
-    for (auto& o : c) list.add(&o);
+    for (auto& o : c) list.add_observer(&o);
     list.notify(1);
     EXPECT_EQ(order, (std::vector<int>{1, 101, 201, 301, 401, 501}));
 
     order.clear();
-    list.remove(&c[1]);  // the last overflow observer takes the freed inline slot
+    list.remove_observer(&c[1]);  // the last overflow observer takes the freed inline slot
     list.notify(2);
     EXPECT_EQ(order, (std::vector<int>{2, 502, 202, 302, 402}));
 
     order.clear();
-    list.remove(&c[4]);
-    list.remove(&c[5]);  // overflow empty: the last inline observer moves
+    list.remove_observer(&c[4]);
+    list.remove_observer(&c[5]);  // overflow empty: the last inline observer moves
     list.notify(3);
     EXPECT_EQ(order, (std::vector<int>{3, 303, 203}));
 

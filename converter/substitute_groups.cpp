@@ -1,0 +1,19 @@
+#include "converter/substitute_groups.hpp"
+
+namespace assetsmith {
+
+std::string substitute_groups(std::string text, const std::smatch& match) {
+    for (std::size_t group = 1; group < match.size(); ++group) {
+        const std::string placeholder = "<" + std::to_string(group) + ">";
+        const std::string captured = match[group].matched ? match[group].str() : std::string();
+        // Searching on after the inserted text keeps a capture that itself
+        // reads "<N>" from being replaced again.
+        for (auto at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + captured.size())) {
+            text.replace(at, placeholder.size(), captured);
+        }
+    }
+    return text;
+}
+
+}  // namespace assetsmith

@@ -1,0 +1,20 @@
+#include "engine/zel/concurrent/dispatching_task.hpp"
+
+#include "engine/zel/concurrent/task_sink.hpp"
+
+namespace zel::concurrent {
+
+dispatching_task::dispatching_task(const std::string& name) : dispatching(name) {}
+
+void dispatching_task::dispatch(task_sink& sink) {
+    sink_.store(&sink, std::memory_order_release);
+    std::shared_ptr<dispatching_task> self(weak_from_this());  // throws std::bad_weak_ptr when expired
+    sink.push(std::shared_ptr<task>(self, static_cast<task*>(this)));
+}
+
+void dispatching_task::execute() {
+    execute_dispatched();
+    release_successors(sink_.load(std::memory_order_acquire));
+}
+
+}  // namespace zel::concurrent

@@ -1,0 +1,84 @@
+#pragma once
+// The engine's task sink: one lock-free queue per priority level that every
+// thread takes from, and for each thread the same set of queues for the tasks
+// bound to it, plus a semaphore the thread sleeps on when it finds nothing.
+//
+// Slot 0 always belongs to the main thread (engine index 0). Another thread
+// gets its slot when it first takes tasks: the slot of its own index when that
+// is free, else the lowest free one, so indices shifted by other engine
+// threads, or handed back out of order, still find a slot. Bound tasks name
+// slots.
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/zel/concurrent/false_sharing_protection.hpp"
+#include "engine/zel/concurrent/hazard_table.hpp"
+#include "engine/zel/concurrent/light_binary_semaphore.hpp"
+#include "engine/zel/concurrent/lock_free_queue.hpp"
+#include "engine/zel/concurrent/task_sink.hpp"
+#include "platform/win32/win32.hpp"
+
+namespace zel::concurrent {
+
+class hazard_record;
+
+class thread_aware_task_sink : public task_sink {
+public:
+    static constexpr int priority_count = 3;
+
+    // Throws any_error unless 1 <= thread_count <= hazard_table::capacity.
+    explicit thread_aware_task_sink(std::size_t thread_count);
+    // Stops and discards, but does not wait for threads: the owner joins them first.
+    ~thread_aware_task_sink() override;
+
+    void push_many(const std::shared_ptr<task>* first, std::size_t count) override;
+    // Throws any_error for a null task or one bound to a thread the sink does
+    // not serve; nothing is queued then.
+    void push(std::shared_ptr<task>&& t) override;
+    // Throws any_error when the calling thread has no hazard record or no
+    // slot is left for it.
+    bool run_one(bool wait) override;
+    void stop() override;
+    bool is_stopped() const override { return stopped_.load() != 0; }
+    std::int64_t pending_count() const override { return pending_.load(); }
+
+    std::size_t thread_count() const { return thread_count_; }
+    // The calling thread's slot (what a task bound to it names), claimed on
+    // first use; throws any_error as run_one does when none is left.
+    std::size_t calling_thread_slot();
+    // Set whenever no task is pending, reset while some are.
+    HANDLE idle_event() const { return idle_event_; }
+
+private:
+    struct alignas(cache_line_size) thread_slot {
+        char padding[cache_line_size]{};
+        std::array<lock_free_queue, priority_count> queues;
+        std::shared_ptr<false_sharing_protection<light_binary_semaphore>> semaphore;
+        std::atomic<std::int64_t> owner{-1};  // engine thread index, -1 while free
+    };
+
+    static int level_of(const task& t);
+    std::size_t checked_thread_index(const task& t) const;
+    std::size_t claim_slot(std::uint64_t engine_index);
+    void add_pending(std::int64_t count);
+    void finish_one();
+    void discard();
+    void release_all();
+
+    std::atomic<std::uint16_t> stopped_{0};
+    const std::size_t thread_count_;
+    std::array<lock_free_queue, priority_count> shared_;
+    std::unique_ptr<thread_slot[]> slots_;
+    // Slot of each engine thread index, -1 until the thread first takes tasks.
+    std::array<std::atomic<std::int32_t>, hazard_table::capacity> slot_of_index_;
+
+    // Written by every push and every finished task on every thread.
+    alignas(cache_line_size) std::atomic<std::int64_t> pending_{0};
+    HANDLE idle_event_;
+    char padding_after_[cache_line_size]{};
+};
+
+}  // namespace zel::concurrent

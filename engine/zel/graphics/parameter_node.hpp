@@ -1,0 +1,44 @@
+#pragma once
+// A node of the parameter tree: an optional source and named children.
+// Parameters bound to a node follow its source when the node replaces it.
+#include <map>
+#include <memory>
+
+#include "engine/zel/graphics/parameter_source.hpp"
+#include "engine/zel/observable.hpp"
+#include "engine/zel/symbol_table.hpp"
+
+namespace zel::graphics {
+
+class parameter_node : public observable<parameter_source_changed*> {
+public:
+    parameter_node() = default;
+    explicit parameter_node(std::shared_ptr<parameter_source_base> source);
+    parameter_node(const parameter_node&) = delete;
+    parameter_node& operator=(const parameter_node&) = delete;
+
+    // The child registered under the symbol's index, or empty.
+    std::shared_ptr<parameter_node> find(symbol name) const;
+    // Replaces a child registered under the same index.
+    void set_child(symbol name, std::shared_ptr<parameter_node> child);
+    const std::map<symbol, std::shared_ptr<parameter_node>>& children() const { return children_; }
+
+    const std::shared_ptr<parameter_source_base>& source() const { return source_; }
+    // Another source than the current one is stored and announced to the
+    // node's observers with the previous and the new source.
+    void set_source(std::shared_ptr<parameter_source_base> source);
+
+    // The source first, then every child in symbol-index order, depth first.
+    void update(float time);
+
+    void add_observer(observer<parameter_source_changed*>* o) override { source_changed_.add_observer(o); }
+    void remove_observer(observer<parameter_source_changed*>* o) override { source_changed_.remove_observer(o); }
+    void notify(parameter_source_changed* const& e) override { source_changed_.notify(e); }
+
+private:
+    std::map<symbol, std::shared_ptr<parameter_node>> children_;
+    std::shared_ptr<parameter_source_base> source_;
+    basic_observable<parameter_source_changed*> source_changed_;
+};
+
+}  // namespace zel::graphics

@@ -1,0 +1,56 @@
+#pragma once
+// Matrix and geometry helpers shared by the camera, light and culling code.
+#include <array>
+
+#include "engine/zel/math/bounds.hpp"
+#include "engine/zel/math/matrix.hpp"
+#include "engine/zel/math/vector.hpp"
+
+namespace zel::math {
+
+// The product a·b: b applies first.
+matrix4 multiply(const matrix4& a, const matrix4& b);
+
+// The plane (qx, qy, qz, −qw) / |(qx, qy, qz)| of a homogeneous vector q, so
+// that a point r is on its positive side when q·(r, 1) ≥ 0.
+plane plane_from_homogeneous(const std::array<float, 4>& q);
+
+// Row i of m.
+std::array<float, 4> row(const matrix4& m, int i);
+
+// Clip planes for shaders: the normal points out of the clip volume, so a
+// point p is inside when n·p ≤ d.
+plane left_clip_plane(const matrix4& m);
+plane right_clip_plane(const matrix4& m);
+plane top_clip_plane(const matrix4& m);
+plane bottom_clip_plane(const matrix4& m);
+
+// Axis-aligned bounds of the near face of a frustum, from its clip-to-local
+// matrix.
+box near_plane_bounds(const matrix4& clip_to_local, bool zero_to_one_depth);
+
+// Widens `bounds` by the projected corners of b, each pulled in front of the
+// plane z = −near of a view space looking along −z. The caller initialises
+// the rectangle.
+void projected_box_bounds(const box& b, rectangle& bounds, const matrix4& local_to_clip, float near);
+
+// The four-dimensional cross product: the vector orthogonal to a, b and c
+// whose components are the signed 3x3 minors of the matrix with rows a, b, c,
+// so that cross(a, b, c)·d is the determinant of the rows a, b, c, d and
+// cross(e0, e1, e2) = e3.
+vector<float, 4> cross(const vector<float, 4>& a, const vector<float, 4>& b, const vector<float, 4>& c);
+
+// A 3x3 matrix in the padded layout shaders and SIMD code read: nine values in
+// row order, each row followed by 0.
+matrix<float, 3, 4> padded_matrix3(float m00, float m01, float m02, float m10, float m11, float m12, float m20,
+                                   float m21, float m22);
+
+// Splits a 3x4 affine matrix (fourth column the translation) into its padded
+// 3x3 part, rows 0 to 2 each followed by 0, and the translation as row 3,
+// (tx, ty, tz, 0).
+matrix4 split_affine(const matrix<float, 3, 4>& affine);
+
+// Zeroes every element smaller in magnitude than the float epsilon.
+void flush_tiny_elements(matrix4& m);
+
+}  // namespace zel::math

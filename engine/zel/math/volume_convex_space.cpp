@@ -1,0 +1,44 @@
+#include "engine/zel/math/volume_convex_space.hpp"
+
+#include "engine/zel/exceptions/any_error.hpp"
+#include "engine/zel/math/inverse.hpp"
+#include "engine/zel/math/matrix_not_invertible.hpp"
+
+namespace zel::math {
+
+namespace {
+
+[[noreturn]] void raise_classify_not_implemented() {
+    throw exceptions::any_error("volume_convex_space::do_intersection() not implemented");
+}
+
+}  // namespace
+
+void volume_convex_space::invalidate() { planes_valid_ = false; }
+
+void volume_convex_space::update_planes() {
+    if (planes_valid_) return;
+    const auto inv = inverse(local_to_reference);
+    if (!inv) matrix_not_invertible::raise("volume_convex_space local_to_reference not invertible");
+    reference_planes_.resize(local_planes.size());
+    for (std::size_t i = 0; i < local_planes.size(); ++i)
+        reference_planes_[i] = transform_local_plane(local_planes[i], *inv);
+    planes_valid_ = true;
+}
+
+template <class Bound>
+bool volume_convex_space::intersects(const Bound& b) {
+    update_planes();
+    for (const plane& pl : reference_planes_)
+        if (pl.distance(b.centre) > extent_along(b, pl.normal())) return false;
+    return true;
+}
+
+bool volume_convex_space::intersects_oriented_box(const oriented_box& b) { return intersects(b); }
+bool volume_convex_space::intersects_box(const box& b) { return intersects(b); }
+bool volume_convex_space::intersects_sphere(const sphere& s) { return intersects(s); }
+int volume_convex_space::classify_oriented_box(const oriented_box&) { raise_classify_not_implemented(); }
+int volume_convex_space::classify_box(const box&) { raise_classify_not_implemented(); }
+int volume_convex_space::classify_sphere(const sphere&) { raise_classify_not_implemented(); }
+
+}  // namespace zel::math

@@ -1,0 +1,120 @@
+// Window classes, keyed by name and instance, and the system cursors.
+#include <cstring>
+
+#include "platform/machine/faults.hpp"
+#include "platform/win32/window_system.hpp"
+
+namespace {
+
+using platform::win32::class_record;
+using platform::win32::window_system;
+
+// The class a name (text or atom) and instance refer to; 0 when none.
+ATOM find_class(window_system& s, LPCSTR name, HINSTANCE instance) {
+    if (!name) return 0;
+    if (IS_INTRESOURCE(name)) {
+        const auto atom = static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name));
+        auto it = s.classes.find(atom);
+        return it != s.classes.end() && it->second.instance == instance ? atom : 0;
+    }
+    for (const auto& [atom, c] : s.classes)
+        if (c.name == name && c.instance == instance) return atom;
+    return 0;
+}
+
+// True (with the last error set) when the call fails: by an injected
+// fault, else when `failing` holds, with `error`.
+bool fail(const char* call, DWORD error, bool failing) {
+    if (auto fault = platform::take_fault(call)) {
+        SetLastError(static_cast<DWORD>(*fault));
+        return true;
+    }
+    if (failing) SetLastError(error);
+    return failing;
+}
+
+}  // namespace
+
+namespace platform::win32 {
+
+// Also used by window creation, which takes any instance for an atom.
+ATOM class_for_creation(window_system& s, LPCSTR name, HINSTANCE instance) {
+    if (ATOM atom = find_class(s, name, instance)) return atom;
+    if (name && IS_INTRESOURCE(name)) {
+        const auto atom = static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name));
+        return s.classes.count(atom) ? atom : 0;
+    }
+    return 0;
+}
+
+}  // namespace platform::win32
+
+ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
+    if (fail("RegisterClassExA", ERROR_INVALID_PARAMETER,
+             !wc || wc->cbSize != sizeof(WNDCLASSEXA) || !wc->lpszClassName || !wc->lpfnWndProc))
+        return 0;
+    auto& s = platform::win32::windows();
+    std::lock_guard guard(s.lock);
+    if (IS_INTRESOURCE(wc->lpszClassName) || find_class(s, wc->lpszClassName, wc->hInstance)) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    const ATOM atom = s.next_atom++;
+    s.classes[atom] = class_record{wc->lpszClassName, wc->style, wc->lpfnWndProc, wc->hInstance,
+                                   wc->hIcon,         wc->hCursor, wc->hbrBackground, 0};
+    return atom;
+}
+
+BOOL UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
+    auto& s = platform::win32::windows();
+    std::lock_guard guard(s.lock);
+    const ATOM atom = find_class(s, class_name, instance);
+    if (fail("UnregisterClassA", ERROR_CLASS_DOES_NOT_EXIST, atom == 0)) return FALSE;
+    if (s.classes[atom].windows > 0) {
+        SetLastError(ERROR_CLASS_HAS_WINDOWS);
+        return FALSE;
+    }
+    s.classes.erase(atom);
+    return TRUE;
+}
+
+BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR class_name, WNDCLASSEXA* wc) {
+    auto& s = platform::win32::windows();
+    std::lock_guard guard(s.lock);
+    const ATOM atom = find_class(s, class_name, instance);
+    if (fail("GetClassInfoExA", ERROR_CLASS_DOES_NOT_EXIST, atom == 0 || !wc)) return FALSE;
+    const class_record& c = s.classes[atom];
+    // The name pointer stays the caller's, as on the platform.
+    wc->style = c.style;
+    wc->lpfnWndProc = c.procedure;
+    wc->cbClsExtra = 0;
+    wc->cbWndExtra = 0;
+    wc->hInstance = c.instance;
+    wc->hIcon = c.icon;
+    wc->hCursor = c.cursor;
+    wc->hbrBackground = c.background;
+    wc->lpszMenuName = nullptr;
+    wc->lpszClassName = class_name;
+    wc->hIconSm = nullptr;
+    return atom;
+}
+
+int GetClassNameA(HWND window, LPSTR name, int size) {
+    auto& s = platform::win32::windows();
+    std::lock_guard guard(s.lock);
+    const auto* w = platform::win32::find_window(s, window);
+    if (fail("GetClassNameA", ERROR_INVALID_WINDOW_HANDLE, !w || !name || size <= 0)) return 0;
+    const std::string& text = s.classes[w->atom].name;
+    const auto n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(name, text.data(), n);
+    name[n] = 0;
+    return static_cast<int>(n);
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+    // System cursors are numbered 32512 (IDC_ARROW) to 32651.
+    const auto id = reinterpret_cast<std::uintptr_t>(name);
+    if (fail("LoadCursorA", ERROR_RESOURCE_NAME_NOT_FOUND, instance != nullptr || id < 32512 || id > 32651))
+        return nullptr;
+    return reinterpret_cast<HCURSOR>(0x30000 + id);
+}

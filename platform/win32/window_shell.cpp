@@ -1,0 +1,131 @@
+// What a window asks of the shell and the process table: message boxes,
+// the screen saver, the execution state and the foreground process's image.
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/machine/faults.hpp"
+#include "platform/win32/kernel_object.hpp"
+#include "platform/win32/window_system.hpp"
+
+namespace {
+
+using namespace platform::win32;
+
+bool faulted(const char* call) {
+    if (auto fault = platform::take_fault(call)) {
+        SetLastError(static_cast<DWORD>(*fault));
+        return true;
+    }
+    return false;
+}
+
+// A process opened for queries; it never ends while we look at it.
+class process_object : public kernel_object {
+public:
+    explicit process_object(std::string image) : image_(std::move(image)) {}
+    DWORD wait(DWORD) override { return WAIT_TIMEOUT; }
+    const std::string& image() const { return image_; }
+
+private:
+    std::string image_;
+};
+
+std::string own_image() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    if (faulted("MessageBoxA")) return 0;
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    s.message_boxes.push_back({owner, text ? text : "", caption ? caption : "Error", type});
+    return IDOK;
+}
+
+BOOL SystemParametersInfoA(UINT action, UINT ui_param, LPVOID pv_param, UINT) {
+    if (faulted("SystemParametersInfoA")) return FALSE;
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    if (action == SPI_GETSCREENSAVEACTIVE && pv_param) {
+        *static_cast<BOOL*>(pv_param) = s.screen_saver_active ? TRUE : FALSE;
+        return TRUE;
+    }
+    if (action == SPI_SETSCREENSAVEACTIVE) {
+        s.screen_saver_active = ui_param != FALSE;
+        return TRUE;
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE flags) {
+    if (faulted("SetThreadExecutionState")) return 0;
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    EXECUTION_STATE& state = queue_of(s, GetCurrentThreadId()).execution_state;
+    const EXECUTION_STATE previous = state;
+    // Without ES_CONTINUOUS the request is a one-time reset of the idle
+    // timers; the lasting state stays.
+    if (flags & ES_CONTINUOUS) state = flags;
+    return previous;
+}
+
+HANDLE OpenProcess(DWORD, BOOL, DWORD process_id) {
+    if (faulted("OpenProcess")) return nullptr;
+    std::string image;
+    {
+        auto& s = windows();
+        std::lock_guard guard(s.lock);
+        if (process_id == foreign_process_id && s.foreign_foreground) image = s.foreign_image;
+    }
+    if (process_id == GetCurrentProcessId()) image = own_image();
+    if (image.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return register_handle(std::make_shared<process_object>(image));
+}
+
+DWORD GetProcessImageFileNameA(HANDLE process, LPSTR file_name, DWORD size) {
+    if (faulted("GetProcessImageFileNameA")) return 0;
+    auto object = std::dynamic_pointer_cast<process_object>(lookup_handle(process));
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    const std::string& image = object->image();
+    if (!file_name || image.size() + 1 > size) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(file_name, image.c_str(), image.size() + 1);
+    return static_cast<DWORD>(image.size());
+}
+
+namespace platform::win32 {
+
+std::vector<message_box_record> message_boxes() {
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    return s.message_boxes;
+}
+
+void clear_message_boxes() {
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    s.message_boxes.clear();
+}
+
+bool screen_saver_active() {
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    return s.screen_saver_active;
+}
+
+}  // namespace platform::win32
