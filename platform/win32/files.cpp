@@ -20,27 +20,13 @@ private:
     int fd_;
 };
 
-std::shared_ptr<file_object> file_of(HANDLE handle) {
-    auto object = std::dynamic_pointer_cast<file_object>(lookup_handle(handle));
-    if (!object) SetLastError(ERROR_INVALID_HANDLE);
-    return object;
-}
-
-bool failed(std::string_view call) {
-    if (auto fault = platform::take_fault(call)) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 }  // namespace platform::win32
 
 using namespace platform::win32;
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD, HANDLE) {
-    if (failed("CreateFileW")) return INVALID_HANDLE_VALUE;
+    if (failed_by_injection("CreateFileW")) return INVALID_HANDLE_VALUE;
     if (!path) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
@@ -66,8 +52,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
 
 BOOL WriteFile(HANDLE file, LPCVOID data, DWORD size, DWORD* written, void*) {
     if (written) *written = 0;
-    if (failed("WriteFile")) return FALSE;
-    auto object = file_of(file);
+    if (failed_by_injection("WriteFile")) return FALSE;
+    auto object = lookup_as<file_object>(file);
     if (!object) return FALSE;
     const auto* bytes = static_cast<const char*>(data);
     DWORD done = 0;
@@ -87,8 +73,8 @@ BOOL WriteFile(HANDLE file, LPCVOID data, DWORD size, DWORD* written, void*) {
 
 BOOL ReadFile(HANDLE file, LPVOID data, DWORD size, DWORD* read, void*) {
     if (read) *read = 0;
-    if (failed("ReadFile")) return FALSE;
-    auto object = file_of(file);
+    if (failed_by_injection("ReadFile")) return FALSE;
+    auto object = lookup_as<file_object>(file);
     if (!object) return FALSE;
     ssize_t n;
     do {
@@ -103,8 +89,8 @@ BOOL ReadFile(HANDLE file, LPVOID data, DWORD size, DWORD* read, void*) {
 }
 
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* new_position, DWORD method) {
-    if (failed("SetFilePointerEx")) return FALSE;
-    auto object = file_of(file);
+    if (failed_by_injection("SetFilePointerEx")) return FALSE;
+    auto object = lookup_as<file_object>(file);
     if (!object) return FALSE;
     const int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : SEEK_END;
     const off_t position = ::lseek(object->fd(), static_cast<off_t>(distance.QuadPart), whence);
@@ -117,7 +103,7 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* new_po
 }
 
 BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size) {
-    auto object = file_of(file);
+    auto object = lookup_as<file_object>(file);
     if (!object || !size) return FALSE;
     const off_t current = ::lseek(object->fd(), 0, SEEK_CUR);
     const off_t end = ::lseek(object->fd(), 0, SEEK_END);

@@ -82,28 +82,13 @@ private:
     bool set_;
 };
 
-template <class T>
-std::shared_ptr<T> lookup_as(HANDLE handle) {
-    auto object = std::dynamic_pointer_cast<T>(lookup_handle(handle));
-    if (!object) SetLastError(ERROR_INVALID_HANDLE);
-    return object;
-}
-
-bool failed(std::string_view call) {
-    if (auto fault = platform::take_fault(call)) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 }  // namespace platform::win32
 
 using namespace platform::win32;
 
 BOOL InitializeCriticalSectionEx(CRITICAL_SECTION* section, DWORD, DWORD) {
-    if (failed("InitializeCriticalSectionEx")) return FALSE;
+    if (failed_by_injection("InitializeCriticalSectionEx")) return FALSE;
     section->impl = new std::recursive_mutex;
     return TRUE;
 }
@@ -122,12 +107,12 @@ BOOL TryEnterCriticalSection(CRITICAL_SECTION* section) {
 void LeaveCriticalSection(CRITICAL_SECTION* section) { static_cast<std::recursive_mutex*>(section->impl)->unlock(); }
 
 HANDLE CreateMutexExA(SECURITY_ATTRIBUTES*, LPCSTR, DWORD flags, DWORD) {
-    if (failed("CreateMutexExA")) return nullptr;
+    if (failed_by_injection("CreateMutexExA")) return nullptr;
     return register_handle(std::make_shared<mutex_object>((flags & CREATE_MUTEX_INITIAL_OWNER) != 0));
 }
 
 BOOL ReleaseMutex(HANDLE mutex) {
-    if (failed("ReleaseMutex")) return FALSE;
+    if (failed_by_injection("ReleaseMutex")) return FALSE;
     auto object = lookup_as<mutex_object>(mutex);
     if (!object) return FALSE;
     if (!object->release()) {
@@ -138,13 +123,13 @@ BOOL ReleaseMutex(HANDLE mutex) {
 }
 
 HANDLE CreateEventExA(SECURITY_ATTRIBUTES*, LPCSTR, DWORD flags, DWORD) {
-    if (failed("CreateEventExA")) return nullptr;
+    if (failed_by_injection("CreateEventExA")) return nullptr;
     return register_handle(std::make_shared<event_object>((flags & CREATE_EVENT_MANUAL_RESET) != 0,
                                                           (flags & CREATE_EVENT_INITIAL_SET) != 0));
 }
 
 BOOL SetEvent(HANDLE event) {
-    if (failed("SetEvent")) return FALSE;
+    if (failed_by_injection("SetEvent")) return FALSE;
     auto object = lookup_as<event_object>(event);
     if (!object) return FALSE;
     object->set();
@@ -152,7 +137,7 @@ BOOL SetEvent(HANDLE event) {
 }
 
 BOOL ResetEvent(HANDLE event) {
-    if (failed("ResetEvent")) return FALSE;
+    if (failed_by_injection("ResetEvent")) return FALSE;
     auto object = lookup_as<event_object>(event);
     if (!object) return FALSE;
     object->reset();

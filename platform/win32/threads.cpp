@@ -81,10 +81,7 @@ DWORD GetCurrentThreadId() {
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 BOOL GetProcessAffinityMask(HANDLE process, DWORD_PTR* process_mask, DWORD_PTR* system_mask) {
-    if (auto fault = platform::take_fault("GetProcessAffinityMask")) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return FALSE;
-    }
+    if (failed_by_injection("GetProcessAffinityMask")) return FALSE;
     if (process != GetCurrentProcess() || !process_mask || !system_mask) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -144,26 +141,17 @@ void _endthreadex(unsigned exit_code) {
 }
 
 DWORD ResumeThread(HANDLE thread) {
-    if (auto fault = platform::take_fault("ResumeThread")) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return static_cast<DWORD>(-1);
-    }
-    auto object = std::dynamic_pointer_cast<thread_object>(lookup_handle(thread));
-    if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return static_cast<DWORD>(-1);
-    }
+    if (failed_by_injection("ResumeThread")) return static_cast<DWORD>(-1);
+    auto object = lookup_as<thread_object>(thread);
+    if (!object) return static_cast<DWORD>(-1);
     const bool was_suspended = !object->resumed();
     object->resume();
     return was_suspended ? 1 : 0;
 }
 
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exit_code) {
-    auto object = std::dynamic_pointer_cast<thread_object>(lookup_handle(thread));
-    if (!object || !exit_code) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    auto object = lookup_as<thread_object>(thread);
+    if (!object || !exit_code) return FALSE;
     *exit_code = object->exit_code();
     return TRUE;
 }
@@ -181,10 +169,7 @@ BOOL SwitchToThread() {
 }
 
 HANDLE AvSetMmThreadCharacteristicsA(LPCSTR task_name, LPDWORD task_index) {
-    if (auto fault = platform::take_fault("AvSetMmThreadCharacteristicsA")) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return nullptr;
-    }
+    if (failed_by_injection("AvSetMmThreadCharacteristicsA")) return nullptr;
     if (!task_name || !task_index) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
