@@ -1,7 +1,6 @@
 // Window classes, keyed by name and instance, and the system cursors.
 #include <cstring>
 
-#include "platform/machine/faults.hpp"
 #include "platform/win32/window_system.hpp"
 
 namespace {
@@ -25,10 +24,7 @@ ATOM find_class(window_system& s, LPCSTR name, HINSTANCE instance) {
 // True (with the last error set) when the call fails: by an injected
 // fault, else when `failing` holds, with `error`.
 bool fail(const char* call, DWORD error, bool failing) {
-    if (auto fault = platform::take_fault(call)) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return true;
-    }
+    if (platform::win32::faulted(call)) return true;
     if (failing) SetLastError(error);
     return failing;
 }

@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/machine/faults.hpp"
 #include "platform/win32/window_system.hpp"
 
 namespace {
 
+using platform::win32::faulted;
 using platform::win32::find_window;
 using platform::win32::window_record;
 using platform::win32::windows;
-
-bool faulted(const char* call) {
-    if (auto fault = platform::take_fault(call)) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return true;
-    }
-    return false;
-}
 
 // Drops a window that never finished its creation.
 void forget_window(HWND window) {

@@ -2,7 +2,6 @@
 // tests and scripted runs.
 #include <algorithm>
 
-#include "platform/machine/faults.hpp"
 #include "platform/win32/window_system.hpp"
 
 namespace {
@@ -120,10 +119,7 @@ SHORT GetAsyncKeyState(int virtual_key) {
 }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
-    if (auto fault = platform::take_fault("TrackMouseEvent")) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return FALSE;
-    }
+    if (faulted("TrackMouseEvent")) return FALSE;
     if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

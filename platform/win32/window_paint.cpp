@@ -2,7 +2,6 @@
 // in client coordinates.
 #include <algorithm>
 
-#include "platform/machine/faults.hpp"
 #include "platform/win32/window_system.hpp"
 
 namespace {
@@ -37,10 +36,7 @@ void invalidate(window_record& w, const RECT* rect, bool erase) {
 }  // namespace
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
-    if (auto fault = platform::take_fault("InvalidateRect")) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return FALSE;
-    }
+    if (faulted("InvalidateRect")) return FALSE;
     auto& s = windows();
     std::lock_guard guard(s.lock);
     if (window == nullptr) {
@@ -88,10 +84,7 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
-    if (auto fault = platform::take_fault("BeginPaint")) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return nullptr;
-    }
+    if (faulted("BeginPaint")) return nullptr;
     if (!paint) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -2,7 +2,6 @@
 // translation, dispatch, sending and the default window procedure.
 #include <chrono>
 
-#include "platform/machine/faults.hpp"
 #include "platform/win32/window_system.hpp"
 
 namespace platform::win32 {
@@ -169,10 +168,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove)
 }
 
 BOOL GetMessageA(MSG* message, HWND window, UINT first, UINT last) {
-    if (auto fault = platform::take_fault("GetMessageA")) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return -1;
-    }
+    if (faulted("GetMessageA")) return -1;
     if (!message || (window != nullptr && window != thread_messages_only && !IsWindow(window))) {
         SetLastError(message ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
         return -1;
@@ -223,10 +219,7 @@ LRESULT DispatchMessageA(const MSG* message) {
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM w_param, LPARAM l_param) {
-    if (auto fault = platform::take_fault("PostMessageA")) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return FALSE;
-    }
+    if (faulted("PostMessageA")) return FALSE;
     auto& s = windows();
     std::lock_guard guard(s.lock);
     const MSG m{window, message, w_param, l_param, timeGetTime(), {0, 0}, 0};
@@ -300,7 +293,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM w_param, LPARAM l_param
             return w && s.classes[w->atom].background != nullptr;
         }
         case WM_ACTIVATE:
-            if (LOWORD(w_param) != WA_INACTIVE && HIWORD(w_param) == 0) SetFocus(window);
+            if (LOWORD(w_param) != WA_INACTIVE && HIWORD(w_param) == 0) move_focus(window);
             return 0;
         case WM_SYSCOMMAND:
             switch (w_param & 0xFFF0) {

@@ -5,21 +5,12 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/machine/faults.hpp"
 #include "platform/win32/kernel_object.hpp"
 #include "platform/win32/window_system.hpp"
 
 namespace {
 
 using namespace platform::win32;
-
-bool faulted(const char* call) {
-    if (auto fault = platform::take_fault(call)) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return true;
-    }
-    return false;
-}
 
 // A process opened for queries; it never ends while we look at it.
 class process_object : public kernel_object {

@@ -1,20 +1,11 @@
 // Showing, sizing and placing windows; activation, focus and the foreground.
 #include <unistd.h>
 
-#include "platform/machine/faults.hpp"
 #include "platform/machine/machine.hpp"
 #include "platform/win32/window_system.hpp"
 
 namespace platform::win32 {
 namespace {
-
-bool faulted(const char* call) {
-    if (auto fault = platform::take_fault(call)) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return true;
-    }
-    return false;
-}
 
 // The work area of the primary monitor, where a maximised window goes.
 RECT primary_work_area() {

@@ -15,6 +15,14 @@ window_system& windows() {
     return *instance;
 }
 
+bool faulted(const char* call) {
+    if (auto fault = platform::take_fault(call)) {
+        SetLastError(static_cast<DWORD>(*fault));
+        return true;
+    }
+    return false;
+}
+
 window_record* find_window(window_system& s, HWND window) {
     auto it = s.windows.find(window);
     return it == s.windows.end() ? nullptr : &it->second;
@@ -101,10 +109,7 @@ HMODULE GetModuleHandleA(LPCSTR module_name) {
 }
 
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD) {
-    if (auto fault = platform::take_fault("AdjustWindowRectEx")) {
-        SetLastError(static_cast<DWORD>(*fault));
-        return FALSE;
-    }
+    if (platform::win32::faulted("AdjustWindowRectEx")) return FALSE;
     if (!rect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -112,6 +112,10 @@ struct window_system {
 
 window_system& windows();
 
+// True, with the fault's result as the last error, when a fault is pending
+// for the call.
+bool faulted(const char* call);
+
 // With the lock held:
 window_record* find_window(window_system& s, HWND window);
 thread_queue& queue_of(window_system& s, DWORD thread);
