@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config clang
+  build-essential cmake ninja-build ccache pkg-config clang python3
   # tests and benchmarks (the reference queue is used by a benchmark only)
   libgtest-dev libgmock-dev libbenchmark-dev libconcurrentqueue-dev
   # engine core

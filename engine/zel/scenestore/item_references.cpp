@@ -1,6 +1,7 @@
-#include "engine/zel/scenestore/item_collection_block.hpp"
+#include "engine/zel/scenestore/item_references.hpp"
 
 #include "engine/zel/exceptions/any_error.hpp"
+#include "engine/zel/iff_chunk.hpp"
 
 namespace zel::scenestore {
 
@@ -12,6 +13,15 @@ void read_item_collection(weak_item_collection& collection, chunk_reader& reader
     std::vector<std::uint32_t>& indices = (*context.collection_requests)[&collection];
     indices.assign(count, 0);
     for (std::uint32_t& index : indices) index = reader.read_uint32();
+}
+
+void read_item_reference(chunk_reader& reader, std::vector<std::uint32_t>& indices) {
+    if (!reader.has_more()) {
+        indices.push_back(0);
+        return;
+    }
+    chunk_reader child(reader);
+    indices.push_back(child.id() == iff_chunk_id("IREF") ? child.read_uint32() : 0);
 }
 
 }  // namespace zel::scenestore
