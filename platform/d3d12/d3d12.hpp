@@ -9,7 +9,13 @@
 // "ID3D12Device::CreateCommittedResource", "ID3D12Resource::Map",
 // "D3D12CreateDevice"); a feature query also takes a fault named after its
 // feature ("ID3D12Device::CheckFeatureSupport(D3D12_FEATURE_D3D12_OPTIONS)").
+//
+// What a test reads back (descriptor slots, names, decoded root signatures,
+// GPU addresses, the call trace) is declared at the end, in platform::d3d12.
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/dxgi/dxgi.hpp"
 
@@ -141,8 +147,21 @@ struct D3D12_HEAP_PROPERTIES {
 enum D3D12_HEAP_FLAGS : std::uint32_t {
     D3D12_HEAP_FLAG_NONE = 0,
     D3D12_HEAP_FLAG_SHARED = 0x1,
+    D3D12_HEAP_FLAG_DENY_BUFFERS = 0x4,
     D3D12_HEAP_FLAG_SHARED_CROSS_ADAPTER = 0x20,
+    D3D12_HEAP_FLAG_DENY_RT_DS_TEXTURES = 0x40,
+    D3D12_HEAP_FLAG_DENY_NON_RT_DS_TEXTURES = 0x80,
 };
+
+struct D3D12_HEAP_DESC {
+    UINT64 SizeInBytes;
+    D3D12_HEAP_PROPERTIES Properties;
+    UINT64 Alignment;
+    D3D12_HEAP_FLAGS Flags;
+};
+
+constexpr UINT64 D3D12_DEFAULT_RESOURCE_PLACEMENT_ALIGNMENT = 65536;
+constexpr UINT64 D3D12_DEFAULT_MSAA_RESOURCE_PLACEMENT_ALIGNMENT = 4194304;
 
 enum D3D12_RESOURCE_DIMENSION : std::int32_t {
     D3D12_RESOURCE_DIMENSION_UNKNOWN = 0,
@@ -171,6 +190,10 @@ enum D3D12_RESOURCE_FLAGS : std::uint32_t {
 
 enum D3D12_RESOURCE_STATES : std::uint32_t {
     D3D12_RESOURCE_STATE_COMMON = 0,
+    D3D12_RESOURCE_STATE_RENDER_TARGET = 0x4,
+    D3D12_RESOURCE_STATE_UNORDERED_ACCESS = 0x8,
+    D3D12_RESOURCE_STATE_DEPTH_WRITE = 0x10,
+    D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE = 0x80,
     D3D12_RESOURCE_STATE_COPY_DEST = 0x400,
     D3D12_RESOURCE_STATE_COPY_SOURCE = 0x800,
     D3D12_RESOURCE_STATE_GENERIC_READ = 0xac3,
@@ -219,6 +242,36 @@ struct D3D12_PLACED_SUBRESOURCE_FOOTPRINT {
     UINT64 Offset;
     D3D12_SUBRESOURCE_FOOTPRINT Footprint;
 };
+
+struct D3D12_RESOURCE_ALLOCATION_INFO {
+    UINT64 SizeInBytes;
+    UINT64 Alignment;
+};
+
+// ---- tiled resources ----------------------------------------------------------------------
+struct D3D12_PACKED_MIP_INFO {
+    UINT8 NumStandardMips;
+    UINT8 NumPackedMips;
+    UINT NumTilesForPackedMips;
+    UINT StartTileIndexInOverallResource;
+};
+
+struct D3D12_TILE_SHAPE {
+    UINT WidthInTexels;
+    UINT HeightInTexels;
+    UINT DepthInTexels;
+};
+
+struct D3D12_SUBRESOURCE_TILING {
+    UINT WidthInTiles;
+    UINT16 HeightInTiles;
+    UINT16 DepthInTiles;
+    UINT StartTileIndexInOverallResource;
+};
+
+// The start tile of a mip that lives in the packed tail.
+constexpr UINT D3D12_PACKED_TILE = 0xffffffff;
+constexpr UINT64 D3D12_TILED_RESOURCE_TILE_SIZE_IN_BYTES = 65536;
 
 constexpr UINT D3D12_TEXTURE_DATA_PITCH_ALIGNMENT = 256;
 constexpr UINT D3D12_TEXTURE_DATA_PLACEMENT_ALIGNMENT = 512;
@@ -513,8 +566,319 @@ struct D3D12_SHADER_RESOURCE_VIEW_DESC {
     };
 };
 
+enum D3D12_UAV_DIMENSION : std::int32_t {
+    D3D12_UAV_DIMENSION_UNKNOWN = 0,
+    D3D12_UAV_DIMENSION_BUFFER = 1,
+    D3D12_UAV_DIMENSION_TEXTURE1D = 2,
+    D3D12_UAV_DIMENSION_TEXTURE1DARRAY = 3,
+    D3D12_UAV_DIMENSION_TEXTURE2D = 4,
+    D3D12_UAV_DIMENSION_TEXTURE2DARRAY = 5,
+    D3D12_UAV_DIMENSION_TEXTURE3D = 8,
+};
+
+enum D3D12_BUFFER_UAV_FLAGS : std::uint32_t {
+    D3D12_BUFFER_UAV_FLAG_NONE = 0,
+    D3D12_BUFFER_UAV_FLAG_RAW = 0x1,
+};
+
+struct D3D12_BUFFER_UAV {
+    UINT64 FirstElement;
+    UINT NumElements;
+    UINT StructureByteStride;
+    UINT64 CounterOffsetInBytes;
+    D3D12_BUFFER_UAV_FLAGS Flags;
+};
+struct D3D12_TEX2D_UAV {
+    UINT MipSlice;
+    UINT PlaneSlice;
+};
+struct D3D12_TEX2D_ARRAY_UAV {
+    UINT MipSlice;
+    UINT FirstArraySlice;
+    UINT ArraySize;
+    UINT PlaneSlice;
+};
+struct D3D12_TEX3D_UAV {
+    UINT MipSlice;
+    UINT FirstWSlice;
+    UINT WSize;
+};
+
+struct D3D12_UNORDERED_ACCESS_VIEW_DESC {
+    DXGI_FORMAT Format;
+    D3D12_UAV_DIMENSION ViewDimension;
+    union {
+        D3D12_BUFFER_UAV Buffer;
+        D3D12_TEX2D_UAV Texture2D;
+        D3D12_TEX2D_ARRAY_UAV Texture2DArray;
+        D3D12_TEX3D_UAV Texture3D;
+    };
+};
+
+// ---- descriptor heaps ----------------------------------------------------------------------------
+enum D3D12_DESCRIPTOR_HEAP_TYPE : std::int32_t {
+    D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV = 0,
+    D3D12_DESCRIPTOR_HEAP_TYPE_SAMPLER = 1,
+    D3D12_DESCRIPTOR_HEAP_TYPE_RTV = 2,
+    D3D12_DESCRIPTOR_HEAP_TYPE_DSV = 3,
+    D3D12_DESCRIPTOR_HEAP_TYPE_NUM_TYPES = 4,
+};
+
+enum D3D12_DESCRIPTOR_HEAP_FLAGS : std::uint32_t {
+    D3D12_DESCRIPTOR_HEAP_FLAG_NONE = 0,
+    D3D12_DESCRIPTOR_HEAP_FLAG_SHADER_VISIBLE = 0x1,
+};
+
+struct D3D12_DESCRIPTOR_HEAP_DESC {
+    D3D12_DESCRIPTOR_HEAP_TYPE Type;
+    UINT NumDescriptors;
+    D3D12_DESCRIPTOR_HEAP_FLAGS Flags;
+    UINT NodeMask;
+};
+
+struct D3D12_CPU_DESCRIPTOR_HANDLE {
+    SIZE_T ptr;
+};
+struct D3D12_GPU_DESCRIPTOR_HANDLE {
+    UINT64 ptr;
+};
+
+// ---- root signatures -------------------------------------------------------------------------------
+enum D3D12_DESCRIPTOR_RANGE_TYPE : std::int32_t {
+    D3D12_DESCRIPTOR_RANGE_TYPE_SRV = 0,
+    D3D12_DESCRIPTOR_RANGE_TYPE_UAV = 1,
+    D3D12_DESCRIPTOR_RANGE_TYPE_CBV = 2,
+    D3D12_DESCRIPTOR_RANGE_TYPE_SAMPLER = 3,
+};
+
+constexpr UINT D3D12_DESCRIPTOR_RANGE_OFFSET_APPEND = 0xffffffff;
+
+struct D3D12_DESCRIPTOR_RANGE {
+    D3D12_DESCRIPTOR_RANGE_TYPE RangeType;
+    UINT NumDescriptors;
+    UINT BaseShaderRegister;
+    UINT RegisterSpace;
+    UINT OffsetInDescriptorsFromTableStart;
+};
+
+struct D3D12_ROOT_DESCRIPTOR_TABLE {
+    UINT NumDescriptorRanges;
+    const D3D12_DESCRIPTOR_RANGE* pDescriptorRanges;
+};
+struct D3D12_ROOT_CONSTANTS {
+    UINT ShaderRegister;
+    UINT RegisterSpace;
+    UINT Num32BitValues;
+};
+struct D3D12_ROOT_DESCRIPTOR {
+    UINT ShaderRegister;
+    UINT RegisterSpace;
+};
+
+enum D3D12_ROOT_PARAMETER_TYPE : std::int32_t {
+    D3D12_ROOT_PARAMETER_TYPE_DESCRIPTOR_TABLE = 0,
+    D3D12_ROOT_PARAMETER_TYPE_32BIT_CONSTANTS = 1,
+    D3D12_ROOT_PARAMETER_TYPE_CBV = 2,
+    D3D12_ROOT_PARAMETER_TYPE_SRV = 3,
+    D3D12_ROOT_PARAMETER_TYPE_UAV = 4,
+};
+
+enum D3D12_SHADER_VISIBILITY : std::int32_t {
+    D3D12_SHADER_VISIBILITY_ALL = 0,
+    D3D12_SHADER_VISIBILITY_VERTEX = 1,
+    D3D12_SHADER_VISIBILITY_HULL = 2,
+    D3D12_SHADER_VISIBILITY_DOMAIN = 3,
+    D3D12_SHADER_VISIBILITY_GEOMETRY = 4,
+    D3D12_SHADER_VISIBILITY_PIXEL = 5,
+};
+
+struct D3D12_ROOT_PARAMETER {
+    D3D12_ROOT_PARAMETER_TYPE ParameterType;
+    union {
+        D3D12_ROOT_DESCRIPTOR_TABLE DescriptorTable;
+        D3D12_ROOT_CONSTANTS Constants;
+        D3D12_ROOT_DESCRIPTOR Descriptor;
+    };
+    D3D12_SHADER_VISIBILITY ShaderVisibility;
+};
+
+enum D3D12_STATIC_BORDER_COLOR : std::int32_t {
+    D3D12_STATIC_BORDER_COLOR_TRANSPARENT_BLACK = 0,
+    D3D12_STATIC_BORDER_COLOR_OPAQUE_BLACK = 1,
+    D3D12_STATIC_BORDER_COLOR_OPAQUE_WHITE = 2,
+};
+
+struct D3D12_STATIC_SAMPLER_DESC {
+    D3D12_FILTER Filter;
+    D3D12_TEXTURE_ADDRESS_MODE AddressU;
+    D3D12_TEXTURE_ADDRESS_MODE AddressV;
+    D3D12_TEXTURE_ADDRESS_MODE AddressW;
+    FLOAT MipLODBias;
+    UINT MaxAnisotropy;
+    D3D12_COMPARISON_FUNC ComparisonFunc;
+    D3D12_STATIC_BORDER_COLOR BorderColor;
+    FLOAT MinLOD;
+    FLOAT MaxLOD;
+    UINT ShaderRegister;
+    UINT RegisterSpace;
+    D3D12_SHADER_VISIBILITY ShaderVisibility;
+};
+
+enum D3D12_ROOT_SIGNATURE_FLAGS : std::uint32_t {
+    D3D12_ROOT_SIGNATURE_FLAG_NONE = 0,
+    D3D12_ROOT_SIGNATURE_FLAG_ALLOW_INPUT_ASSEMBLER_INPUT_LAYOUT = 0x1,
+    D3D12_ROOT_SIGNATURE_FLAG_LOCAL_ROOT_SIGNATURE = 0x80,
+};
+
+struct D3D12_ROOT_SIGNATURE_DESC {
+    UINT NumParameters;
+    const D3D12_ROOT_PARAMETER* pParameters;
+    UINT NumStaticSamplers;
+    const D3D12_STATIC_SAMPLER_DESC* pStaticSamplers;
+    D3D12_ROOT_SIGNATURE_FLAGS Flags;
+};
+
+enum D3D_ROOT_SIGNATURE_VERSION : std::int32_t {
+    D3D_ROOT_SIGNATURE_VERSION_1 = 0x1,
+    D3D_ROOT_SIGNATURE_VERSION_1_0 = 0x1,
+    D3D_ROOT_SIGNATURE_VERSION_1_1 = 0x2,
+};
+
+// ---- queries and indirect arguments ----------------------------------------------------------------
+enum D3D12_QUERY_HEAP_TYPE : std::int32_t {
+    D3D12_QUERY_HEAP_TYPE_OCCLUSION = 0,
+    D3D12_QUERY_HEAP_TYPE_TIMESTAMP = 1,
+    D3D12_QUERY_HEAP_TYPE_PIPELINE_STATISTICS = 2,
+    D3D12_QUERY_HEAP_TYPE_SO_STATISTICS = 3,
+};
+
+struct D3D12_QUERY_HEAP_DESC {
+    D3D12_QUERY_HEAP_TYPE Type;
+    UINT Count;
+    UINT NodeMask;
+};
+
+enum D3D12_INDIRECT_ARGUMENT_TYPE : std::int32_t {
+    D3D12_INDIRECT_ARGUMENT_TYPE_DRAW = 0,
+    D3D12_INDIRECT_ARGUMENT_TYPE_DRAW_INDEXED = 1,
+    D3D12_INDIRECT_ARGUMENT_TYPE_DISPATCH = 2,
+    D3D12_INDIRECT_ARGUMENT_TYPE_VERTEX_BUFFER_VIEW = 3,
+    D3D12_INDIRECT_ARGUMENT_TYPE_INDEX_BUFFER_VIEW = 4,
+    D3D12_INDIRECT_ARGUMENT_TYPE_CONSTANT = 5,
+    D3D12_INDIRECT_ARGUMENT_TYPE_CONSTANT_BUFFER_VIEW = 6,
+    D3D12_INDIRECT_ARGUMENT_TYPE_SHADER_RESOURCE_VIEW = 7,
+    D3D12_INDIRECT_ARGUMENT_TYPE_UNORDERED_ACCESS_VIEW = 8,
+};
+
+struct D3D12_INDIRECT_ARGUMENT_DESC {
+    D3D12_INDIRECT_ARGUMENT_TYPE Type;
+    union {
+        struct {
+            UINT Slot;
+        } VertexBuffer;
+        struct {
+            UINT RootParameterIndex;
+            UINT DestOffsetIn32BitValues;
+            UINT Num32BitValuesToSet;
+        } Constant;
+        struct {
+            UINT RootParameterIndex;
+        } ConstantBufferView;
+        struct {
+            UINT RootParameterIndex;
+        } ShaderResourceView;
+        struct {
+            UINT RootParameterIndex;
+        } UnorderedAccessView;
+    };
+};
+
+struct D3D12_COMMAND_SIGNATURE_DESC {
+    UINT ByteStride;
+    UINT NumArgumentDescs;
+    const D3D12_INDIRECT_ARGUMENT_DESC* pArgumentDescs;
+    UINT NodeMask;
+};
+
+// ---- debug layer and info queue -----------------------------------------------------------------------
+enum D3D12_MESSAGE_SEVERITY : std::int32_t {
+    D3D12_MESSAGE_SEVERITY_CORRUPTION = 0,
+    D3D12_MESSAGE_SEVERITY_ERROR = 1,
+    D3D12_MESSAGE_SEVERITY_WARNING = 2,
+    D3D12_MESSAGE_SEVERITY_INFO = 3,
+    D3D12_MESSAGE_SEVERITY_MESSAGE = 4,
+};
+
+// Categories and identifiers keep the platform's numbers; the engine only
+// passes them through.
+using D3D12_MESSAGE_CATEGORY = std::int32_t;
+using D3D12_MESSAGE_ID = std::int32_t;
+
+struct D3D12_MESSAGE {
+    D3D12_MESSAGE_CATEGORY Category;
+    D3D12_MESSAGE_SEVERITY Severity;
+    D3D12_MESSAGE_ID ID;
+    const char* pDescription;
+    SIZE_T DescriptionByteLength;
+};
+
+struct D3D12_INFO_QUEUE_FILTER_DESC {
+    UINT NumCategories;
+    D3D12_MESSAGE_CATEGORY* pCategoryList;
+    UINT NumSeverities;
+    D3D12_MESSAGE_SEVERITY* pSeverityList;
+    UINT NumIDs;
+    D3D12_MESSAGE_ID* pIDList;
+};
+
+struct D3D12_INFO_QUEUE_FILTER {
+    D3D12_INFO_QUEUE_FILTER_DESC AllowList;
+    D3D12_INFO_QUEUE_FILTER_DESC DenyList;
+};
+
 // ---- interfaces ---------------------------------------------------------------------------------
-class ID3D12Object : public IUnknown {};
+// A buffer of bytes handed out by the serializers.
+class ID3D10Blob : public IUnknown {
+public:
+    virtual void* GetBufferPointer() = 0;
+    virtual SIZE_T GetBufferSize() = 0;
+};
+using ID3DBlob = ID3D10Blob;
+
+class ID3D12Debug : public IUnknown {
+public:
+    virtual void EnableDebugLayer() = 0;
+};
+
+class ID3D12Debug1 : public IUnknown {
+public:
+    virtual void EnableDebugLayer() = 0;
+    virtual void SetEnableGPUBasedValidation(BOOL enable) = 0;
+};
+
+// Messages the debug layer reports; a test adds its own with AddMessage.
+class ID3D12InfoQueue : public IUnknown {
+public:
+    virtual HRESULT SetBreakOnSeverity(D3D12_MESSAGE_SEVERITY severity, BOOL enable) = 0;
+    virtual BOOL GetBreakOnSeverity(D3D12_MESSAGE_SEVERITY severity) = 0;
+    virtual HRESULT PushStorageFilter(const D3D12_INFO_QUEUE_FILTER* filter) = 0;
+    virtual void PopStorageFilter() = 0;
+    virtual HRESULT AddMessage(D3D12_MESSAGE_CATEGORY category, D3D12_MESSAGE_SEVERITY severity, D3D12_MESSAGE_ID id,
+                               const char* description) = 0;
+    virtual UINT64 GetNumStoredMessages() = 0;
+    // With a null message, writes the bytes the message needs (the record
+    // followed by its text) to *length.
+    virtual HRESULT GetMessage(UINT64 index, D3D12_MESSAGE* message, SIZE_T* length) = 0;
+};
+
+// The debug name set by SetName and the WKPDID_D3DDebugObjectName private
+// data are one and the same text.
+class ID3D12Object : public IUnknown {
+public:
+    virtual HRESULT GetPrivateData(REFGUID guid, UINT* size, void* data) = 0;
+    virtual HRESULT SetPrivateData(REFGUID guid, UINT size, const void* data) = 0;
+    virtual HRESULT SetName(LPCWSTR name) = 0;
+};
 class ID3D12DeviceChild : public ID3D12Object {};
 class ID3D12Pageable : public ID3D12DeviceChild {};
 
@@ -527,6 +891,24 @@ public:
     virtual D3D12_RESOURCE_DESC GetDesc() = 0;
     virtual D3D12_GPU_VIRTUAL_ADDRESS GetGPUVirtualAddress() = 0;
 };
+
+class ID3D12Heap : public ID3D12Pageable {
+public:
+    virtual D3D12_HEAP_DESC GetDesc() = 0;
+};
+
+class ID3D12DescriptorHeap : public ID3D12Pageable {
+public:
+    virtual D3D12_DESCRIPTOR_HEAP_DESC GetDesc() = 0;
+    virtual D3D12_CPU_DESCRIPTOR_HANDLE GetCPUDescriptorHandleForHeapStart() = 0;
+    // Zero for a heap that is not shader-visible.
+    virtual D3D12_GPU_DESCRIPTOR_HANDLE GetGPUDescriptorHandleForHeapStart() = 0;
+};
+
+class ID3D12RootSignature : public ID3D12DeviceChild {};
+class ID3D12QueryHeap : public ID3D12Pageable {};
+class ID3D12CommandSignature : public ID3D12Pageable {};
+class ID3D12PipelineState : public ID3D12Pageable {};
 
 class ID3D12Fence : public ID3D12Pageable {
 public:
@@ -549,6 +931,52 @@ public:
                                        UINT subresource_count, UINT64 base_offset,
                                        D3D12_PLACED_SUBRESOURCE_FOOTPRINT* layouts, UINT* row_counts,
                                        UINT64* row_sizes, UINT64* total_bytes) = 0;
+
+    virtual HRESULT CreateHeap(const D3D12_HEAP_DESC* desc, REFIID riid, void** heap) = 0;
+    // The resource's bytes are the heap's bytes from `heap_offset` on, so
+    // resources placed over each other alias.
+    virtual HRESULT CreatePlacedResource(ID3D12Heap* heap, UINT64 heap_offset, const D3D12_RESOURCE_DESC* desc,
+                                         D3D12_RESOURCE_STATES initial_state, const D3D12_CLEAR_VALUE* clear_value,
+                                         REFIID riid, void** resource) = 0;
+    // A resource without memory until tiles are mapped to it; it cannot be
+    // mapped by the CPU.
+    virtual HRESULT CreateReservedResource(const D3D12_RESOURCE_DESC* desc, D3D12_RESOURCE_STATES initial_state,
+                                           const D3D12_CLEAR_VALUE* clear_value, REFIID riid, void** resource) = 0;
+    virtual D3D12_RESOURCE_ALLOCATION_INFO GetResourceAllocationInfo(UINT visible_mask, UINT desc_count,
+                                                                     const D3D12_RESOURCE_DESC* descs) = 0;
+    virtual void GetResourceTiling(ID3D12Resource* resource, UINT* total_tiles, D3D12_PACKED_MIP_INFO* packed_mips,
+                                   D3D12_TILE_SHAPE* tile_shape, UINT* subresource_tiling_count,
+                                   UINT first_subresource, D3D12_SUBRESOURCE_TILING* tilings) = 0;
+
+    virtual HRESULT CreateDescriptorHeap(const D3D12_DESCRIPTOR_HEAP_DESC* desc, REFIID riid, void** heap) = 0;
+    virtual UINT GetDescriptorHandleIncrementSize(D3D12_DESCRIPTOR_HEAP_TYPE type) = 0;
+    // View creation writes the view into the descriptor slot the handle
+    // names; a handle outside every descriptor heap, or in a heap of another
+    // type, writes nothing and is counted (invalid_descriptor_writes).
+    virtual void CreateShaderResourceView(ID3D12Resource* resource, const D3D12_SHADER_RESOURCE_VIEW_DESC* desc,
+                                          D3D12_CPU_DESCRIPTOR_HANDLE destination) = 0;
+    virtual void CreateUnorderedAccessView(ID3D12Resource* resource, ID3D12Resource* counter,
+                                           const D3D12_UNORDERED_ACCESS_VIEW_DESC* desc,
+                                           D3D12_CPU_DESCRIPTOR_HANDLE destination) = 0;
+    virtual void CreateRenderTargetView(ID3D12Resource* resource, const D3D12_RENDER_TARGET_VIEW_DESC* desc,
+                                        D3D12_CPU_DESCRIPTOR_HANDLE destination) = 0;
+    virtual void CreateDepthStencilView(ID3D12Resource* resource, const D3D12_DEPTH_STENCIL_VIEW_DESC* desc,
+                                        D3D12_CPU_DESCRIPTOR_HANDLE destination) = 0;
+    virtual void CreateSampler(const D3D12_SAMPLER_DESC* desc, D3D12_CPU_DESCRIPTOR_HANDLE destination) = 0;
+    virtual void CopyDescriptors(UINT dest_range_count, const D3D12_CPU_DESCRIPTOR_HANDLE* dest_starts,
+                                 const UINT* dest_sizes, UINT source_range_count,
+                                 const D3D12_CPU_DESCRIPTOR_HANDLE* source_starts, const UINT* source_sizes,
+                                 D3D12_DESCRIPTOR_HEAP_TYPE type) = 0;
+    virtual void CopyDescriptorsSimple(UINT count, D3D12_CPU_DESCRIPTOR_HANDLE dest_start,
+                                       D3D12_CPU_DESCRIPTOR_HANDLE source_start, D3D12_DESCRIPTOR_HEAP_TYPE type) = 0;
+
+    // Takes the blob D3D12SerializeRootSignature wrote.
+    virtual HRESULT CreateRootSignature(UINT node_mask, const void* blob, SIZE_T blob_size, REFIID riid,
+                                        void** root_signature) = 0;
+    virtual HRESULT CreateQueryHeap(const D3D12_QUERY_HEAP_DESC* desc, REFIID riid, void** heap) = 0;
+    virtual HRESULT CreateCommandSignature(const D3D12_COMMAND_SIGNATURE_DESC* desc,
+                                           ID3D12RootSignature* root_signature, REFIID riid, void** signature) = 0;
+    virtual HRESULT SetStablePowerState(BOOL enable) = 0;
 };
 
 class ID3D12Device1 : public ID3D12Device {};
@@ -561,6 +989,12 @@ PLATFORM_COM_INTERFACE_ID(ID3D12Object, 0x200);
 PLATFORM_COM_INTERFACE_ID(ID3D12DeviceChild, 0x201);
 PLATFORM_COM_INTERFACE_ID(ID3D12Pageable, 0x202);
 PLATFORM_COM_INTERFACE_ID(ID3D12Resource, 0x210);
+PLATFORM_COM_INTERFACE_ID(ID3D12Heap, 0x211);
+PLATFORM_COM_INTERFACE_ID(ID3D12DescriptorHeap, 0x212);
+PLATFORM_COM_INTERFACE_ID(ID3D12RootSignature, 0x213);
+PLATFORM_COM_INTERFACE_ID(ID3D12QueryHeap, 0x214);
+PLATFORM_COM_INTERFACE_ID(ID3D12CommandSignature, 0x215);
+PLATFORM_COM_INTERFACE_ID(ID3D12PipelineState, 0x216);
 PLATFORM_COM_INTERFACE_ID(ID3D12Fence, 0x220);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device, 0x230);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device1, 0x231);
@@ -568,9 +1002,110 @@ PLATFORM_COM_INTERFACE_ID(ID3D12Device2, 0x232);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device3, 0x233);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device4, 0x234);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device5, 0x235);
+PLATFORM_COM_INTERFACE_ID(ID3D10Blob, 0x240);
+PLATFORM_COM_INTERFACE_ID(ID3D12Debug, 0x241);
+PLATFORM_COM_INTERFACE_ID(ID3D12Debug1, 0x242);
+PLATFORM_COM_INTERFACE_ID(ID3D12InfoQueue, 0x243);
+
+// The private-data key of an object's debug name.
+inline constexpr GUID WKPDID_D3DDebugObjectName = platform::com::make_interface_id(0x2ff);
 
 // Creates a device on a stand-in adapter (null: the machine's first
 // adapter). Fails with DXGI_ERROR_UNSUPPORTED when the adapter's highest
 // feature level is below `minimum_level`, and with E_INVALIDARG for an
 // adapter that is not a stand-in's.
 HRESULT D3D12CreateDevice(IUnknown* adapter, D3D_FEATURE_LEVEL minimum_level, REFIID riid, void** device);
+
+// The debug interface. Enabling the layer affects devices created after it:
+// they answer queries for ID3D12InfoQueue.
+HRESULT D3D12GetDebugInterface(REFIID riid, void** debug);
+
+// Writes the description into a blob CreateRootSignature reads back. Only
+// version 1.0 is known. An invalid description fails with E_INVALIDARG and,
+// when `error_blob` is given, a blob holding the reason as text.
+HRESULT D3D12SerializeRootSignature(const D3D12_ROOT_SIGNATURE_DESC* desc, D3D_ROOT_SIGNATURE_VERSION version,
+                                    ID3DBlob** blob, ID3DBlob** error_blob);
+
+// ---- what tests read back ----------------------------------------------------------------------------
+namespace platform::d3d12 {
+
+// What one descriptor slot holds; `has_desc` is false for a view written
+// with a null description (the resource's default view).
+struct descriptor_record {
+    enum kind_type { shader_resource, unordered_access, render_target, depth_stencil, sampler };
+    kind_type kind = shader_resource;
+    ID3D12Resource* resource = nullptr;  // not owned, as on the platform
+    ID3D12Resource* counter = nullptr;
+    bool has_desc = false;
+    D3D12_SHADER_RESOURCE_VIEW_DESC srv{};
+    D3D12_UNORDERED_ACCESS_VIEW_DESC uav{};
+    D3D12_RENDER_TARGET_VIEW_DESC rtv{};
+    D3D12_DEPTH_STENCIL_VIEW_DESC dsv{};
+    D3D12_SAMPLER_DESC sampler_desc{};
+};
+
+// The view written at a CPU descriptor handle; empty for a slot never
+// written or a handle outside every live descriptor heap.
+std::optional<descriptor_record> descriptor_at(D3D12_CPU_DESCRIPTOR_HANDLE handle);
+// Descriptor writes and copies that missed every slot (out of bounds, not
+// on a slot boundary, wrong heap type) since the process started.
+std::uint64_t invalid_descriptor_writes();
+
+// The resource a GPU virtual address falls into and the offset within it;
+// null when none does.
+struct gpu_address_target {
+    ID3D12Resource* resource = nullptr;
+    UINT64 offset = 0;
+};
+gpu_address_target resolve_gpu_address(D3D12_GPU_VIRTUAL_ADDRESS address);
+// Resources alive in the process, so a test can see that nothing leaked.
+std::size_t live_resource_count();
+
+// The debug name an object was given (SetName or the debug-name private
+// data), in UTF-8; empty for none.
+std::string object_name(ID3D12Object* object);
+
+// The description a root signature was created from.
+struct decoded_root_parameter {
+    D3D12_ROOT_PARAMETER_TYPE type = D3D12_ROOT_PARAMETER_TYPE_DESCRIPTOR_TABLE;
+    D3D12_SHADER_VISIBILITY visibility = D3D12_SHADER_VISIBILITY_ALL;
+    UINT shader_register = 0;
+    UINT register_space = 0;
+    UINT value_count = 0;
+    std::vector<D3D12_DESCRIPTOR_RANGE> ranges;
+};
+struct decoded_root_signature {
+    UINT node_mask = 0;
+    D3D12_ROOT_SIGNATURE_FLAGS flags = D3D12_ROOT_SIGNATURE_FLAG_NONE;
+    std::vector<decoded_root_parameter> parameters;
+    UINT static_sampler_count = 0;
+};
+decoded_root_signature decode(ID3D12RootSignature* root_signature);
+
+// The node mask a query heap, command signature or descriptor heap was
+// created with, and its description.
+D3D12_QUERY_HEAP_DESC description_of(ID3D12QueryHeap* heap);
+D3D12_COMMAND_SIGNATURE_DESC description_of(ID3D12CommandSignature* signature);
+// The creation node mask of a resource's heap and whether a stable power
+// state was asked for.
+UINT creation_node_mask(ID3D12Resource* resource);
+bool stable_power_state(ID3D12Device* device);
+
+// Whether the debug layer (and GPU-based validation) were enabled; tests
+// reset them.
+bool debug_layer_enabled();
+bool gpu_based_validation_enabled();
+void reset_debug_layer();
+
+// A trace of the calls that create objects and configure the device, each
+// as "<Interface>::<Method>" with its main arguments, while tracing is on.
+std::vector<std::string> call_trace();
+class scoped_call_trace {
+public:
+    scoped_call_trace();
+    scoped_call_trace(const scoped_call_trace&) = delete;
+    scoped_call_trace& operator=(const scoped_call_trace&) = delete;
+    ~scoped_call_trace();
+};
+
+}  // namespace platform::d3d12

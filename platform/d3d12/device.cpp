@@ -24,11 +24,59 @@ std::optional<std::int64_t> feature_fault(D3D12_FEATURE feature) {
 
 }  // namespace
 
-standin_device::standin_device(adapter_description adapter) : adapter_(std::move(adapter)) {}
+UINT64 resource_size(const D3D12_RESOURCE_DESC& desc) {
+    if (desc.Dimension == D3D12_RESOURCE_DIMENSION_BUFFER) return desc.Width;
+    const UINT16 arrays = desc.Dimension == D3D12_RESOURCE_DIMENSION_TEXTURE3D ? 1 : desc.DepthOrArraySize;
+    UINT mips = desc.MipLevels;
+    if (mips == 0) {
+        for (UINT64 largest = std::max<UINT64>(desc.Width, desc.Height); largest > 0; largest /= 2) ++mips;
+    }
+    UINT64 size = 0;
+    if (!copyable_footprints(desc, 0, mips * std::max<UINT>(arrays, 1), 0, nullptr, nullptr, nullptr, &size))
+        return 0;
+    return size * std::max<UINT>(desc.SampleDesc.Count, 1);
+}
+
+bool valid_creation_mask(UINT mask, UINT node_count) {
+    if (mask == 0) return true;
+    return (mask & (mask - 1)) == 0 && mask < (1u << node_count);
+}
+
+bool valid_visible_mask(UINT visible, UINT creation, UINT node_count) {
+    if (visible == 0) return true;
+    if (visible >= (1u << node_count)) return false;
+    return (visible & (creation == 0 ? 1u : creation)) != 0;
+}
+
+standin_device::standin_device(adapter_description adapter) : adapter_(std::move(adapter)) {
+    if (debug_layer_enabled()) info_queue_ = new standin_info_queue();
+}
+
+standin_device::~standin_device() {
+    if (info_queue_) info_queue_->Release();
+}
 
 HRESULT standin_device::QueryInterface(REFIID riid, void** object) {
+    // The info queue exists only on devices made with the debug layer on.
+    if (riid == IID_ID3D12InfoQueue) {
+        if (!object) return E_POINTER;
+        *object = nullptr;
+        if (!info_queue_) return E_NOINTERFACE;
+        trace_call("ID3D12Device::QueryInterface(ID3D12InfoQueue)");
+        return info_queue_->QueryInterface(riid, object);
+    }
     return com::query<ID3D12Device5, ID3D12Device4, ID3D12Device3, ID3D12Device2, ID3D12Device1, ID3D12Device,
                       ID3D12Object>(this, riid, object);
+}
+
+HRESULT standin_device::check_resource(const D3D12_HEAP_PROPERTIES& heap, const D3D12_RESOURCE_DESC* desc,
+                                       UINT64& size) {
+    if (!desc) return E_INVALIDARG;
+    if (!valid_creation_mask(heap.CreationNodeMask, adapter_.node_count) ||
+        !valid_visible_mask(heap.VisibleNodeMask, heap.CreationNodeMask, adapter_.node_count))
+        return E_INVALIDARG;
+    size = resource_size(*desc);
+    return size == 0 ? E_INVALIDARG : S_OK;
 }
 
 UINT standin_device::GetNodeCount() { return adapter_.node_count; }
@@ -36,6 +84,7 @@ UINT standin_device::GetNodeCount() { return adapter_.node_count; }
 HRESULT standin_device::CheckFeatureSupport(D3D12_FEATURE feature, void* data, UINT size) {
     if (auto f = feature_fault(feature)) return static_cast<HRESULT>(*f);
     if (!data) return E_INVALIDARG;
+    trace_call(std::string("ID3D12Device::CheckFeatureSupport(") + feature_name(feature) + ")");
     const auto& support = adapter_.features;
     switch (feature) {
         case D3D12_FEATURE_FEATURE_LEVELS: {
@@ -82,40 +131,28 @@ HRESULT standin_device::CheckFeatureSupport(D3D12_FEATURE feature, void* data, U
     return E_INVALIDARG;
 }
 
-HRESULT standin_device::CreateCommittedResource(const D3D12_HEAP_PROPERTIES* heap_properties, D3D12_HEAP_FLAGS,
-                                                const D3D12_RESOURCE_DESC* desc, D3D12_RESOURCE_STATES,
-                                                const D3D12_CLEAR_VALUE*, REFIID riid, void** resource) {
+HRESULT standin_device::CreateCommittedResource(const D3D12_HEAP_PROPERTIES* heap_properties,
+                                                D3D12_HEAP_FLAGS heap_flags, const D3D12_RESOURCE_DESC* desc,
+                                                D3D12_RESOURCE_STATES initial_state, const D3D12_CLEAR_VALUE*,
+                                                REFIID riid, void** resource) {
     if (auto f = platform::take_fault("ID3D12Device::CreateCommittedResource")) return static_cast<HRESULT>(*f);
-    if (!heap_properties || !desc || !resource) return E_INVALIDARG;
+    if (!heap_properties || !resource) return E_INVALIDARG;
     *resource = nullptr;
     UINT64 size = 0;
-    if (desc->Dimension == D3D12_RESOURCE_DIMENSION_BUFFER) {
-        size = desc->Width;
-    } else {
-        const UINT16 arrays = desc->Dimension == D3D12_RESOURCE_DIMENSION_TEXTURE3D ? 1 : desc->DepthOrArraySize;
-        UINT mips = desc->MipLevels;
-        if (mips == 0) {
-            for (UINT64 largest = std::max<UINT64>(desc->Width, desc->Height); largest > 0; largest /= 2) ++mips;
-        }
-        if (!copyable_footprints(*desc, 0, mips * std::max<UINT>(arrays, 1), 0, nullptr, nullptr, nullptr, &size))
-            return E_INVALIDARG;
-    }
-    if (size == 0) return E_INVALIDARG;
-    auto* created = new standin_resource(*heap_properties, *desc, size, next_address_);
-    next_address_ += (size + 0xFFFF) & ~UINT64{0xFFFF};
-    const HRESULT hr = created->QueryInterface(riid, resource);
-    created->Release();
-    return hr;
+    if (HRESULT hr = check_resource(*heap_properties, desc, size); hr != S_OK) return hr;
+    trace_call("ID3D12Device::CreateCommittedResource(type " + std::to_string(heap_properties->Type) + ", flags " +
+               std::to_string(heap_flags) + ", state " + std::to_string(initial_state) + ", " +
+               std::to_string(size) + " bytes, node mask " + std::to_string(heap_properties->CreationNodeMask) +
+               ")");
+    return hand_out(new standin_resource(*heap_properties, *desc, size, std::make_shared<memory_block>(size), 0),
+                    riid, resource);
 }
 
 HRESULT standin_device::CreateFence(UINT64 initial_value, D3D12_FENCE_FLAGS, REFIID riid, void** fence) {
     if (auto f = platform::take_fault("ID3D12Device::CreateFence")) return static_cast<HRESULT>(*f);
     if (!fence) return E_INVALIDARG;
     *fence = nullptr;
-    auto* created = new standin_fence(initial_value);
-    const HRESULT hr = created->QueryInterface(riid, fence);
-    created->Release();
-    return hr;
+    return hand_out(new standin_fence(initial_value), riid, fence);
 }
 
 void standin_device::GetCopyableFootprints(const D3D12_RESOURCE_DESC* desc, UINT first_subresource,
@@ -152,8 +189,6 @@ HRESULT D3D12CreateDevice(IUnknown* adapter, D3D_FEATURE_LEVEL minimum_level, RE
     // A null result asks only whether the device could be made.
     if (!device) return S_FALSE;
     *device = nullptr;
-    auto* created = new platform::d3d12::standin_device(std::move(description));
-    const HRESULT hr = created->QueryInterface(riid, device);
-    created->Release();
-    return hr;
+    platform::d3d12::trace_call("D3D12CreateDevice(" + description.name + ")");
+    return platform::d3d12::hand_out(new platform::d3d12::standin_device(std::move(description)), riid, device);
 }

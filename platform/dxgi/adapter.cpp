@@ -60,6 +60,21 @@ HRESULT standin_adapter::GetDesc(DXGI_ADAPTER_DESC* desc) {
     return S_OK;
 }
 
+HRESULT standin_adapter::QueryVideoMemoryInfo(UINT node_index, DXGI_MEMORY_SEGMENT_GROUP group,
+                                              DXGI_QUERY_VIDEO_MEMORY_INFO* info) {
+    if (auto f = platform::take_fault("IDXGIAdapter3::QueryVideoMemoryInfo")) return static_cast<HRESULT>(*f);
+    if (!info || node_index >= description_.node_count) return E_INVALIDARG;
+    DXGI_QUERY_VIDEO_MEMORY_INFO i{};
+    switch (group) {
+        case DXGI_MEMORY_SEGMENT_GROUP_LOCAL: i.Budget = description_.dedicated_video_memory; break;
+        case DXGI_MEMORY_SEGMENT_GROUP_NON_LOCAL: i.Budget = description_.shared_system_memory; break;
+        default: return E_INVALIDARG;
+    }
+    i.AvailableForReservation = i.Budget / 2;
+    *info = i;
+    return S_OK;
+}
+
 const adapter_description* description_of(IUnknown* adapter) {
     const auto* standin = dynamic_cast<standin_adapter*>(adapter);
     return standin ? &standin->description() : nullptr;

@@ -135,6 +135,10 @@ inline constexpr GUID platform::com::interface_id<IUnknown> = platform::com::mak
     inline constexpr const char* platform::com::interface_name<name> = #name;                           \
     inline constexpr const IID& IID_##name = platform::com::interface_id<name>
 
+// The identifier of an interface type, as the platform's compiler extension
+// spells it.
+#define __uuidof(type) ::platform::com::interface_id<type>
+
 #define IID_PPV_ARGS(pp)                                                                                          \
     ::platform::com::interface_id<std::remove_cv_t<std::remove_pointer_t<std::remove_pointer_t<decltype(pp)>>>>, \
         ::platform::com::as_out(pp)

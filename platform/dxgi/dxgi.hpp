@@ -15,6 +15,8 @@
 #include "platform/machine/machine.hpp"
 #include "platform/win32/win32.hpp"
 
+using UINT64 = std::uint64_t;
+
 // ---- formats ----------------------------------------------------------------------
 enum DXGI_FORMAT : std::uint32_t {
     DXGI_FORMAT_UNKNOWN = 0,
@@ -266,7 +268,26 @@ public:
 };
 
 class IDXGIAdapter2 : public IDXGIAdapter1 {};
-class IDXGIAdapter3 : public IDXGIAdapter2 {};
+
+enum DXGI_MEMORY_SEGMENT_GROUP : std::int32_t {
+    DXGI_MEMORY_SEGMENT_GROUP_LOCAL = 0,
+    DXGI_MEMORY_SEGMENT_GROUP_NON_LOCAL = 1,
+};
+
+struct DXGI_QUERY_VIDEO_MEMORY_INFO {
+    UINT64 Budget;
+    UINT64 CurrentUsage;
+    UINT64 AvailableForReservation;
+    UINT64 CurrentReservation;
+};
+
+class IDXGIAdapter3 : public IDXGIAdapter2 {
+public:
+    // Local memory is the adapter's dedicated video memory, non-local its
+    // shared system memory; the stand-in reserves nothing and uses nothing.
+    virtual HRESULT QueryVideoMemoryInfo(UINT node_index, DXGI_MEMORY_SEGMENT_GROUP group,
+                                         DXGI_QUERY_VIDEO_MEMORY_INFO* info) = 0;
+};
 
 class IDXGIFactory : public IDXGIObject {
 public:
@@ -283,6 +304,8 @@ class IDXGIFactory3 : public IDXGIFactory2 {};
 class IDXGIFactory4 : public IDXGIFactory3 {
 public:
     virtual HRESULT EnumAdapterByLuid(LUID luid, REFIID riid, void** adapter) = 0;
+    // The machine's software adapter (machine_description::warp_adapter).
+    virtual HRESULT EnumWarpAdapter(REFIID riid, void** adapter) = 0;
 };
 
 PLATFORM_COM_INTERFACE_ID(IDXGIObject, 0x100);

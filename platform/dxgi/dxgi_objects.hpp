@@ -34,6 +34,8 @@ public:
     HRESULT EnumOutputs(UINT output, IDXGIOutput** result) override;
     HRESULT GetDesc(DXGI_ADAPTER_DESC* desc) override;
     HRESULT GetDesc1(DXGI_ADAPTER_DESC1* desc) override;
+    HRESULT QueryVideoMemoryInfo(UINT node_index, DXGI_MEMORY_SEGMENT_GROUP group,
+                                 DXGI_QUERY_VIDEO_MEMORY_INFO* info) override;
 
     const adapter_description& description() const { return description_; }
 
@@ -44,18 +46,20 @@ private:
 
 class standin_factory final : public com::ref_counted<IDXGIFactory4> {
 public:
-    explicit standin_factory(const std::vector<adapter_description>& adapters);
+    standin_factory(const std::vector<adapter_description>& adapters, const adapter_description& warp_adapter);
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
     HRESULT EnumAdapters(UINT adapter, IDXGIAdapter** result) override;
     HRESULT EnumAdapters1(UINT adapter, IDXGIAdapter1** result) override;
     HRESULT EnumAdapterByLuid(LUID luid, REFIID riid, void** adapter) override;
+    HRESULT EnumWarpAdapter(REFIID riid, void** adapter) override;
 
 protected:
     ~standin_factory() override;
 
 private:
     std::vector<standin_adapter*> adapters_;
+    standin_adapter* warp_adapter_;
 };
 
 }  // namespace platform::dxgi

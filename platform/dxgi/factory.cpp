@@ -3,12 +3,24 @@
 
 namespace platform::dxgi {
 
-standin_factory::standin_factory(const std::vector<adapter_description>& adapters) {
+standin_factory::standin_factory(const std::vector<adapter_description>& adapters,
+                                 const adapter_description& warp_adapter) {
     for (std::size_t i = 0; i < adapters.size(); ++i) adapters_.push_back(new standin_adapter(i, adapters[i]));
+    // Numbered after the hardware adapters, so a LUID derived from its
+    // position never repeats one of theirs.
+    warp_adapter_ = new standin_adapter(adapters.size(), warp_adapter);
 }
 
 standin_factory::~standin_factory() {
     for (auto* a : adapters_) a->Release();
+    warp_adapter_->Release();
+}
+
+HRESULT standin_factory::EnumWarpAdapter(REFIID riid, void** adapter) {
+    if (auto f = platform::take_fault("IDXGIFactory4::EnumWarpAdapter")) return static_cast<HRESULT>(*f);
+    if (!adapter) return E_INVALIDARG;
+    *adapter = nullptr;
+    return warp_adapter_->QueryInterface(riid, adapter);
 }
 
 HRESULT standin_factory::QueryInterface(REFIID riid, void** object) {
@@ -53,7 +65,7 @@ HRESULT CreateDXGIFactory2(UINT /*flags*/, REFIID riid, void** factory) {
     if (auto f = platform::take_fault("CreateDXGIFactory2")) return static_cast<HRESULT>(*f);
     if (!factory) return E_INVALIDARG;
     *factory = nullptr;
-    auto* created = new platform::dxgi::standin_factory(platform::machine().adapters);
+    auto* created = new platform::dxgi::standin_factory(platform::machine().adapters, platform::machine().warp_adapter);
     const HRESULT hr = created->QueryInterface(riid, factory);
     created->Release();
     return hr;

@@ -10,6 +10,7 @@ namespace {
 struct pending_fault {
     std::int64_t result;
     int remaining;  // < 0: unlimited
+    int pass;       // calls that still succeed before the first failure
 };
 
 struct fault_table {
@@ -26,10 +27,10 @@ fault_table& table() {
 
 }  // namespace
 
-void inject_fault(std::string call, std::int64_t result, int count) {
+void inject_fault(std::string call, std::int64_t result, int count, int after) {
     auto& t = table();
     std::lock_guard guard(t.lock);
-    t.faults[std::move(call)] = pending_fault{result, count};
+    t.faults[std::move(call)] = pending_fault{result, count, after};
     t.any.store(true, std::memory_order_release);
 }
 
@@ -39,6 +40,10 @@ std::optional<std::int64_t> take_fault(std::string_view call) {
     std::lock_guard guard(t.lock);
     auto it = t.faults.find(call);
     if (it == t.faults.end()) return std::nullopt;
+    if (it->second.pass > 0) {
+        --it->second.pass;
+        return std::nullopt;
+    }
     const std::int64_t result = it->second.result;
     if (it->second.remaining > 0 && --it->second.remaining == 0) t.faults.erase(it);
     if (t.faults.empty()) t.any.store(false, std::memory_order_release);

@@ -11,8 +11,10 @@
 
 namespace platform {
 
-// The next `count` calls of `call` fail with `result` (count < 0: every call).
-void inject_fault(std::string call, std::int64_t result, int count = 1);
+// The next `count` calls of `call` fail with `result` (count < 0: every
+// call), after `after` calls that still succeed (a failure on a later GPU
+// node, the third file of a list).
+void inject_fault(std::string call, std::int64_t result, int count = 1, int after = 0);
 
 // Used by the stand-ins: the result to fail with, when a fault is pending.
 std::optional<std::int64_t> take_fault(std::string_view call);

@@ -149,6 +149,17 @@ adapter_description default_adapter() {
     return a;
 }
 
+adapter_description default_warp_adapter() {
+    adapter_description a;
+    a.name = "Software Rasterizer Adapter";
+    a.vendor_id = 0;
+    a.device_id = 0;
+    a.dedicated_video_memory = 0;
+    a.flags = 2;  // DXGI_ADAPTER_FLAG_SOFTWARE
+    a.luid_low = 0xFFFF;
+    return a;
+}
+
 machine_description load_machine_description(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot open machine description " + file.string());

@@ -85,6 +85,9 @@ struct adapter_description {
 std::vector<display_mode_description> default_display_modes();
 output_description default_output();
 adapter_description default_adapter();
+// The software rasterizer every machine offers besides its adapters: no
+// outputs, one node, flagged as software (DXGI_ADAPTER_FLAG_SOFTWARE).
+adapter_description default_warp_adapter();
 
 struct machine_description {
     // Root of the sysfs tree the processor topology is read from; tests point
@@ -94,6 +97,8 @@ struct machine_description {
     std::string computer_name;
     // Graphics adapters in enumeration order.
     std::vector<adapter_description> adapters{default_adapter()};
+    // The software adapter a factory hands out for EnumWarpAdapter.
+    adapter_description warp_adapter = default_warp_adapter();
 };
 
 // The process-wide description, loaded from PLATFORM_MACHINE on first use.

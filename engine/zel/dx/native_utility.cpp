@@ -235,6 +235,137 @@ D3D12_SHADER_RESOURCE_VIEW_DESC native_shader_resource_view_desc(const resource_
     return native;
 }
 
+D3D12_UNORDERED_ACCESS_VIEW_DESC native_unordered_access_view_desc(const unordered_view_desc& desc) {
+    D3D12_UNORDERED_ACCESS_VIEW_DESC out{};
+    out.Format = static_cast<DXGI_FORMAT>(desc.format);
+    switch (desc.dimension) {
+        case 1:
+        case view_raw_buffer:
+            out.ViewDimension = D3D12_UAV_DIMENSION_BUFFER;
+            out.Buffer.FirstElement = static_cast<UINT64>(static_cast<std::int64_t>(desc.d));
+            out.Buffer.NumElements = as_uint(desc.e);
+            out.Buffer.StructureByteStride = as_uint(desc.b);
+            out.Buffer.CounterOffsetInBytes = static_cast<UINT64>(static_cast<std::int64_t>(desc.c));
+            out.Buffer.Flags = desc.dimension == view_raw_buffer ? D3D12_BUFFER_UAV_FLAG_RAW : D3D12_BUFFER_UAV_FLAG_NONE;
+            break;
+        case view_texture_2d:
+            out.ViewDimension = D3D12_UAV_DIMENSION_TEXTURE2D;
+            out.Texture2D = {as_uint(desc.a), 0};
+            break;
+        case view_texture_2d_array:
+            out.ViewDimension = D3D12_UAV_DIMENSION_TEXTURE2DARRAY;
+            out.Texture2DArray = {as_uint(desc.a), as_uint(desc.d), as_uint(desc.e), 0};
+            break;
+        case view_texture_3d:
+            out.ViewDimension = D3D12_UAV_DIMENSION_TEXTURE3D;
+            out.Texture3D = {as_uint(desc.a), as_uint(desc.d), as_uint(desc.e)};
+            break;
+        default: break;
+    }
+    return out;
+}
+
+D3D12_RESOURCE_DESC native_buffer_desc(const buffer_desc& desc) {
+    D3D12_RESOURCE_DESC out{};
+    out.Dimension = D3D12_RESOURCE_DIMENSION_BUFFER;
+    out.Width = static_cast<UINT64>(static_cast<std::int64_t>(desc.size));
+    out.Height = 1;
+    out.DepthOrArraySize = 1;
+    out.MipLevels = 1;
+    out.Format = DXGI_FORMAT_UNKNOWN;
+    out.SampleDesc = {1, 0};
+    out.Layout = D3D12_TEXTURE_LAYOUT_ROW_MAJOR;
+    out.Flags = (desc.usage_flags & buffer_desc::unordered_access) ? D3D12_RESOURCE_FLAG_ALLOW_UNORDERED_ACCESS
+                                                                    : D3D12_RESOURCE_FLAG_NONE;
+    return out;
+}
+
+D3D12_RESOURCE_DESC native_texture_desc(const texture_desc& desc) {
+    D3D12_RESOURCE_DESC out{};
+    out.Dimension = desc.depth > 0 ? D3D12_RESOURCE_DIMENSION_TEXTURE3D : D3D12_RESOURCE_DIMENSION_TEXTURE2D;
+    out.Width = static_cast<UINT64>(static_cast<std::int64_t>(desc.width));
+    out.Height = as_uint(desc.height);
+    out.DepthOrArraySize = static_cast<UINT16>(desc.depth > 0 ? desc.depth : std::max(desc.array_size, 1));
+    out.MipLevels = static_cast<UINT16>(desc.mip_levels);
+    out.Format = desc.format;
+    out.SampleDesc = {as_uint(desc.sample_count), as_uint(desc.sample_quality)};
+    out.Layout = desc.tiled_layout ? D3D12_TEXTURE_LAYOUT_64KB_UNDEFINED_SWIZZLE : D3D12_TEXTURE_LAYOUT_UNKNOWN;
+    std::uint32_t flags = D3D12_RESOURCE_FLAG_NONE;
+    if (desc.usage_flags & texture_desc::render_target) flags |= D3D12_RESOURCE_FLAG_ALLOW_RENDER_TARGET;
+    if (desc.usage_flags & texture_desc::depth_stencil) flags |= D3D12_RESOURCE_FLAG_ALLOW_DEPTH_STENCIL;
+    if (desc.usage_flags & texture_desc::unordered_access) flags |= D3D12_RESOURCE_FLAG_ALLOW_UNORDERED_ACCESS;
+    out.Flags = static_cast<D3D12_RESOURCE_FLAGS>(flags);
+    return out;
+}
+
+D3D12_CLEAR_VALUE native_clear_value(const resource_clear_value& value) {
+    static_assert(sizeof(resource_clear_value) == sizeof(D3D12_CLEAR_VALUE));
+    D3D12_CLEAR_VALUE out{};
+    std::memcpy(&out, &value, sizeof out);
+    return out;
+}
+
+void to_native_root_signature(const root_signature_description& desc, native_root_signature_desc& out) {
+    std::size_t range_count = 0;
+    for (const auto& p : desc.parameters) range_count += p.ranges.size();
+    out.ranges.clear();
+    out.ranges.reserve(range_count);
+    out.parameters.assign(desc.parameters.size(), D3D12_ROOT_PARAMETER{});
+    for (std::size_t i = 0; i < desc.parameters.size(); ++i) {
+        const root_parameter& p = desc.parameters[i];
+        D3D12_ROOT_PARAMETER& n = out.parameters[i];
+        n.ParameterType = static_cast<D3D12_ROOT_PARAMETER_TYPE>(p.kind);
+        n.ShaderVisibility = static_cast<D3D12_SHADER_VISIBILITY>(p.visibility);
+        switch (p.kind) {
+            case 0:
+                for (const descriptor_range& r : p.ranges)
+                    out.ranges.push_back({static_cast<D3D12_DESCRIPTOR_RANGE_TYPE>(r.range_type), r.descriptor_count,
+                                          r.base_register, r.register_space, r.offset});
+                n.DescriptorTable.NumDescriptorRanges = static_cast<UINT>(p.ranges.size());
+                break;
+            case 1: n.Constants = {as_uint(p.shader_register), as_uint(p.space), as_uint(p.constant_count)}; break;
+            default: n.Descriptor = {as_uint(p.shader_register), as_uint(p.space)}; break;
+        }
+    }
+    // The range array is complete now; point the tables into it.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < desc.parameters.size(); ++i) {
+        if (desc.parameters[i].kind != 0) continue;
+        out.parameters[i].DescriptorTable.pDescriptorRanges = out.ranges.data() + next;
+        next += desc.parameters[i].ranges.size();
+    }
+    out.desc.NumParameters = static_cast<UINT>(out.parameters.size());
+    out.desc.pParameters = out.parameters.data();
+    out.desc.NumStaticSamplers = 0;
+    out.desc.pStaticSamplers = nullptr;
+    out.desc.Flags = static_cast<D3D12_ROOT_SIGNATURE_FLAGS>(static_cast<std::uint32_t>(desc.flags) &
+                                                             ~static_cast<std::uint32_t>(root_signature_description::raytracing_flag));
+}
+
+std::vector<D3D12_INDIRECT_ARGUMENT_DESC> native_indirect_arguments(const command_signature_desc& desc) {
+    ZEL_DX_CHECK_MESSAGE(desc.arguments.size() <= command_signature_desc::max_arguments,
+                         "A command signature takes at most four arguments.");
+    std::vector<D3D12_INDIRECT_ARGUMENT_DESC> out;
+    for (const indirect_argument& a : desc.arguments) {
+        D3D12_INDIRECT_ARGUMENT_DESC n{};
+        n.Type = static_cast<D3D12_INDIRECT_ARGUMENT_TYPE>(a.type);
+        switch (a.type) {
+            case D3D12_INDIRECT_ARGUMENT_TYPE_VERTEX_BUFFER_VIEW: n.VertexBuffer.Slot = as_uint(a.vertex_buffer_slot); break;
+            case D3D12_INDIRECT_ARGUMENT_TYPE_CONSTANT:
+                n.Constant = {as_uint(a.root_parameter_index), as_uint(a.destination_offset), as_uint(a.value_count)};
+                break;
+            case D3D12_INDIRECT_ARGUMENT_TYPE_CONSTANT_BUFFER_VIEW:
+            case D3D12_INDIRECT_ARGUMENT_TYPE_SHADER_RESOURCE_VIEW:
+            case D3D12_INDIRECT_ARGUMENT_TYPE_UNORDERED_ACCESS_VIEW:
+                n.ConstantBufferView.RootParameterIndex = as_uint(a.root_parameter_index);
+                break;
+            default: break;
+        }
+        out.push_back(n);
+    }
+    return out;
+}
+
 void wait_for_fence(ID3D12Fence* fence, std::uint64_t fence_value) {
     if (fence->GetCompletedValue() >= fence_value) return;
     HANDLE event_handle = CreateEventExA(nullptr, nullptr, 0, event_all_access);

@@ -120,3 +120,21 @@ struct resource_view_desc {
 };
 
 }  // namespace zel::graphics
+
+namespace zel::graphics {
+
+// An unordered-access view: dimension 1 a buffer (b stride, c counter
+// offset, d first element, e element count), 12 the same as raw bytes, 4 a
+// 2-D texture (a mip), 5 a 2-D array (a mip, d first slice, e slices), 8 a
+// volume (a mip, d first depth slice, e slices).
+struct unordered_view_desc {
+    std::uint32_t format = 0;
+    std::int32_t dimension = view_texture_2d;
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    std::int32_t d = 0;
+    std::int32_t e = 0;
+};
+
+}  // namespace zel::graphics

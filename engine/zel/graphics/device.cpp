@@ -1,0 +1,7 @@
+#include "engine/zel/graphics/device.hpp"
+
+namespace zel::graphics {
+
+device::~device() = default;
+
+}  // namespace zel::graphics
