@@ -7,6 +7,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "converter/copy_file.hpp"
+#include "converter/image_conversion.hpp"
 #include "converter/list_files.hpp"
 #include "converter/path_text.hpp"
 #include "converter/root_guard.hpp"
@@ -22,9 +23,7 @@ std::unique_ptr<asset_definition> make_definition(const std::string& type, const
                                                   const YAML::Node& document,
                                                   const std::vector<std::string>& produced) {
     if (type == "copy") return std::make_unique<copy_file>(relative, source_root, document, produced);
-    if (type == "image")
-        throw std::runtime_error("Image conversion is not available in this build, asset definition " +
-                                 file.string());
+    if (type == "image") return std::make_unique<image_conversion>(relative, source_root, document, produced);
     throw std::runtime_error("Invalid type \"" + type + "\" in asset definition " + file.string());
 }
 

@@ -40,21 +40,36 @@ std::string name_text(const std::filesystem::path& name) {
     return text;
 }
 
-void check_output_path(std::string_view path, const std::string& definition_file) {
-    const auto refuse = [&] {
-        throw std::runtime_error("Invalid target path \"" + std::string(path) + "\" in asset definition " +
-                                 definition_file + ": it must be a relative path that stays inside the target root");
-    };
-    if (path.empty() || is_separator(path.front())) refuse();
-    if (path.size() >= 2 && path[1] == ':' && is_drive_letter(path[0])) refuse();
+namespace {
+
+// A relative path that cannot leave its root: not empty, not absolute or
+// drive-qualified, and without empty, "." or ".." components.
+bool stays_inside(std::string_view path) {
+    if (path.empty() || is_separator(path.front())) return false;
+    if (path.size() >= 2 && path[1] == ':' && is_drive_letter(path[0])) return false;
     std::size_t begin = 0;
     while (begin <= path.size()) {
         auto end = path.find_first_of("\\/", begin);
         if (end == std::string_view::npos) end = path.size();
         const auto component = path.substr(begin, end - begin);
-        if (component.empty() || component == "." || component == "..") refuse();
+        if (component.empty() || component == "." || component == "..") return false;
         begin = end + 1;
     }
+    return true;
+}
+
+}  // namespace
+
+void check_output_path(std::string_view path, const std::string& definition_file) {
+    if (!stays_inside(path))
+        throw std::runtime_error("Invalid target path \"" + std::string(path) + "\" in asset definition " +
+                                 definition_file + ": it must be a relative path that stays inside the target root");
+}
+
+void check_source_path(std::string_view path, const std::string& definition_file) {
+    if (!stays_inside(path))
+        throw std::runtime_error("Invalid source path \"" + std::string(path) + "\" in asset definition " +
+                                 definition_file + ": it must be a relative path that stays inside the source root");
 }
 
 }  // namespace assetsmith

@@ -31,4 +31,8 @@ std::string name_text(const std::filesystem::path& name);
 // or ".." component.
 void check_output_path(std::string_view path, const std::string& definition_file);
 
+// The same rule for a source path that a definition names, so that no
+// definition reads files from outside the source root.
+void check_source_path(std::string_view path, const std::string& definition_file);
+
 }  // namespace assetsmith

@@ -4,7 +4,11 @@ namespace assetsmith {
 
 std::string substitute_groups(std::string text, const std::smatch& match) {
     for (std::size_t group = 1; group < match.size(); ++group) {
-        const std::string placeholder = "<" + std::to_string(group) + ">";
+        // Built piece by piece: GCC 12 reports a false overlap (-Wrestrict)
+        // for "<" + text + ">" in optimised builds.
+        std::string placeholder = "<";
+        placeholder += std::to_string(group);
+        placeholder += '>';
         const std::string captured = match[group].matched ? match[group].str() : std::string();
         // Searching on after the inserted text keeps a capture that itself
         // reads "<N>" from being replaced again.

@@ -16,7 +16,9 @@ packages=(
   # libFuzzer runtime for the fuzz preset
   libclang-rt-14-dev
   # asset converter
-  libyaml-cpp-dev
+  libyaml-cpp-dev libsquish-dev libastcenc-dev libstb-dev
+  # reference encoder, used by a benchmark only
+  libnvtt-bin
 )
 
 missing=()

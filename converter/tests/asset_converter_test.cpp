@@ -219,9 +219,12 @@ TEST_F(asset_converter_test, links_in_the_source_tree_stay_inside_and_cycles_end
     EXPECT_FALSE(fs::exists(target / "real" / "foreign.png"));
 }
 
-TEST_F(asset_converter_test, image_definitions_are_not_read_as_unknown_types) {
+TEST_F(asset_converter_test, image_definitions_are_read_by_the_image_kind) {
+    // "source_file" is the copy kind's key; the image kind wants "source_files".
     source_file("i.assetdef", "type: image\nsource_file: a.png\ntarget_file: a.dds\n");
-    expect_error(settings(), "Image conversion is not available");
+    expect_error(settings(), "Image conversion is missing source_file(s)");
+    source_file("i.assetdef", "type: image\nsource_files: a.png\ntarget_file: a.tga\n");
+    EXPECT_EQ(outputs_of(make()), strings{"a.dds"});
 }
 
 // Runs `check` in a child process that has given up root's right to read
