@@ -8,6 +8,12 @@
 #include "engine/zel/exceptions/any_error.hpp"
 #include "engine/zel/iff_chunk.hpp"
 #include "engine/zel/scenestore/constant_value_source.hpp"
+#include "engine/zel/scenestore/cubic_bezier_sequence_value_source.hpp"
+#include "engine/zel/scenestore/item_collection_value_source.hpp"
+#include "engine/zel/scenestore/nesting_guard.hpp"
+#include "engine/zel/scenestore/non_uniform_linear_sample_sequence_value_source.hpp"
+#include "engine/zel/scenestore/non_uniform_sample_sequence_value_source.hpp"
+#include "engine/zel/scenestore/uniform_wavelet_sample_sequence_value_source.hpp"
 #include "engine/zel/scenestore/vector_value_source.hpp"
 #include "engine/zel/type_name.hpp"
 
@@ -53,6 +59,14 @@ const std::vector<kind>& kinds() {
         kind_of<vector_value_source<float, 2>>("VEF2"),
         kind_of<vector_value_source<float, 3>>("VEF3"),
         kind_of<vector_value_source<float, 4>>("VEF4"),
+        kind_of<non_uniform_sample_sequence_value_source<bool>>("NSB1"),
+        kind_of<non_uniform_sample_sequence_value_source<int>>("NSI1"),
+        kind_of<non_uniform_sample_sequence_value_source<unsigned int>>("NSU1"),
+        kind_of<non_uniform_sample_sequence_value_source<float>>("NSF1"),
+        kind_of<non_uniform_linear_sample_sequence_value_source<float>>("LSF1"),
+        kind_of<cubic_bezier_sequence_value_source<float>>("CBF1"),
+        kind_of<uniform_cubic_wavelet_float_source>("UCWF"),
+        kind_of<item_collection_value_source>("ICOL"),
     };
     return table;
 }
@@ -80,18 +94,6 @@ const std::unordered_map<std::type_index, const kind*>& kinds_by_type() {
 constexpr int max_record_depth = 64;
 thread_local int record_depth = 0;
 
-class record_depth_guard {
-public:
-    explicit record_depth_guard(const chunk_reader& enclosing) {
-        if (record_depth >= max_record_depth)
-            throw exceptions::any_error(enclosing.stream().context(), "Value source records nested too deeply");
-        ++record_depth;
-    }
-    ~record_depth_guard() { --record_depth; }
-    record_depth_guard(const record_depth_guard&) = delete;
-    record_depth_guard& operator=(const record_depth_guard&) = delete;
-};
-
 }  // namespace
 
 source_ptr animatable_value_source_base::create(std::uint32_t type_id) {
@@ -115,7 +117,7 @@ std::uint32_t animatable_value_source_base::type_id(const source_ptr& source) {
 
 source_ptr animatable_value_source_base::read_record(chunk_reader& enclosing, importer_context& context,
                                                      acceptor accept) {
-    const record_depth_guard depth(enclosing);
+    const nesting_guard depth(record_depth, max_record_depth, enclosing, "Value source records nested too deeply");
     chunk_reader record(enclosing);
     source_ptr source;
     try {

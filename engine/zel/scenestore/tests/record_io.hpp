@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing value-source records in memory for the scene-store
 // tests: records sit inside an enclosing chunk, as they do in a "VSRC".
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,26 @@ inline std::string written_record(const source_ptr& source) {
     {
         iff_chunk_writer vsrc(data, out, iff_chunk_id("VSRC"));
         animatable_value_source_base::write_record(vsrc, source, context);
+    }
+    return out.bytes();
+}
+
+// A chunk whose id is only known at run time (the kinds of a table).
+inline std::string chunk_named(const std::string& id, const std::string& content) {
+    std::string out = id.substr(0, 4) + be32(static_cast<std::uint32_t>(content.size())) + content;
+    if (content.size() % 2) out += '\0';
+    return out;
+}
+
+// The bytes of an "OUTR" chunk into which `write` wrote, by the engine's
+// writer: what a record writer puts into its parent.
+template <class Write>
+std::string written_into_chunk(Write&& write) {
+    memory_output_stream out;
+    data_output_stream data(out, true);
+    {
+        iff_chunk_writer outer(data, out, iff_chunk_id("OUTR"));
+        write(outer);
     }
     return out.bytes();
 }
