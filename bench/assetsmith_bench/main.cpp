@@ -1,8 +1,9 @@
 // Converts a fixed corpus (a smooth gradient, noise and a normal map, each
 // 1024 × 1024) to BC1, BC3, BC5 and BC7 at both qualities, reporting
-// megapixels per second and the PSNR of the decoded result. The same corpus
-// goes through NVIDIA Texture Tools' nvcompress for BC1 to BC5 (its time
-// includes reading the PNG and writing the DDS).
+// megapixels per second and the PSNR of the decoded result (pooled over the
+// corpus and per image). The same corpus goes through NVIDIA Texture Tools'
+// nvcompress for BC1 to BC5 (its time includes reading the PNG and writing
+// the DDS).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -102,24 +103,45 @@ void add_error(error_sum& total, const float* reference, const std::vector<float
     }
 }
 
+// One image's error, measured afresh and added to the pooled sum.
+void add_image_error(error_sum& pooled, error_sum& image, const float* reference, const std::vector<float>& decoded,
+                     const std::vector<int>& channels) {
+    image = {};
+    add_error(image, reference, decoded, channels);
+    pooled.sum += image.sum;
+    pooled.count += image.count;
+}
+
+constexpr const char* image_names[] = {"gradient", "noise", "normal"};
+
+// The pooled PSNR, and each image's own so a change can be traced to the
+// image it helps.
+void report_psnr(benchmark::State& state, const error_sum& pooled, const std::vector<error_sum>& images) {
+    state.counters["PSNR_dB"] = pooled.psnr();
+    for (std::size_t i = 0; i < images.size(); ++i)
+        state.counters[std::string("PSNR_") + image_names[i]] = images[i].psnr();
+}
+
 void converter(benchmark::State& state, const std::string& format_name, std::int32_t quality) {
     const assetsmith::format_index format = assetsmith::format_from_name(format_name);
     error_sum error;
+    std::vector<error_sum> images(corpus().size());
     for (auto _ : state) {
         error = {};
-        for (const surface& image : corpus()) {
+        for (std::size_t i = 0; i < corpus().size(); ++i) {
+            const surface& image = corpus()[i];
             const surface encoded = assetsmith::convert_surface(image, quality, format);
             state.PauseTiming();
             std::vector<float> decoded;
             platform::texcomp::decode_blocks(encoded.kit_texture(), decoded);
-            add_error(error, image.floats(), decoded, channels_of(format_name));
+            add_image_error(error, images[i], image.floats(), decoded, channels_of(format_name));
             state.ResumeTiming();
         }
     }
     const double pixels = static_cast<double>(side) * side * static_cast<double>(corpus().size());
     state.counters["MPix/s"] = benchmark::Counter(pixels * 1e-6 * static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
-    state.counters["PSNR_dB"] = error.psnr();
+    report_psnr(state, error, images);
 }
 
 // The corpus as PNG files for nvcompress, written once.
@@ -150,6 +172,7 @@ void nvcompress(benchmark::State& state, const std::string& format_name, const s
     const auto kit_format = static_cast<platform::texcomp::kit_format>(
         assetsmith::kit_format_of(assetsmith::format_from_name(format_name)));
     error_sum error;
+    std::vector<error_sum> images(corpus().size());
     for (auto _ : state) {
         error = {};
         double seconds = 0.0;
@@ -171,14 +194,14 @@ void nvcompress(benchmark::State& state, const std::string& format_name, const s
                                                    static_cast<std::uint32_t>(dds.size() - 128), dds.data() + 128};
             std::vector<float> decoded;
             platform::texcomp::decode_blocks(texture, decoded);
-            add_error(error, corpus()[i].floats(), decoded, channels_of(format_name));
+            add_image_error(error, images[i], corpus()[i].floats(), decoded, channels_of(format_name));
         }
         state.SetIterationTime(seconds);
     }
     const double pixels = static_cast<double>(side) * side * static_cast<double>(corpus().size());
     state.counters["MPix/s"] = benchmark::Counter(pixels * 1e-6 * static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
-    state.counters["PSNR_dB"] = error.psnr();
+    report_psnr(state, error, images);
 }
 
 void register_all() {

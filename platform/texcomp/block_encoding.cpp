@@ -10,6 +10,7 @@
 #include "platform/texcomp/bc6h_codec.hpp"
 #include "platform/texcomp/bc7_encoder.hpp"
 #include "platform/texcomp/bc7_kit.hpp"
+#include "platform/texcomp/channel_block_encoder.hpp"
 #include "platform/texcomp/pixel_layout.hpp"
 
 namespace platform::texcomp {
@@ -89,25 +90,22 @@ kit_status encode_squish_colour(const std::uint8_t* rgba, const kit_texture& des
     return kit_status::ok;
 }
 
-// BC4 and BC5 blocks are BC3 alpha blocks of red (and green), so they are
-// made with libsquish's alpha encoder: the channel goes into alpha, and the
-// first half of the BC3 block is kept.
-kit_status encode_squish_channels(const std::uint8_t* rgba, const kit_texture& destination) {
+// BC4 and BC5: one or two single-channel blocks of red (and green).
+kit_status encode_channels(const std::uint8_t* rgba, const kit_texture& destination, float quality) {
     const int channels = destination.format == kit_format::bc4 ? 1 : 2;
+    const bool thorough = quality >= fast_quality;
     const block_grid grid = grid_of(destination, 4, 4);
     const std::uint32_t bytes = block_size(destination.format);
     std::uint8_t pixels[64];
-    std::uint8_t channel_pixels[64] = {};
-    std::uint8_t bc3_block[16];
+    std::uint8_t values[16];
     int mask = 0;
     for (std::uint32_t by = 0; by < grid.down; ++by) {
         for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
             gather_bytes(rgba, grid, bx, by, pixels, &mask);
             std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
             for (int channel = 0; channel < channels; ++channel) {
-                for (int p = 0; p < 16; ++p) channel_pixels[p * 4 + 3] = pixels[p * 4 + channel];
-                squish::CompressMasked(channel_pixels, mask, bc3_block, squish::kDxt5 | squish::kColourRangeFit);
-                std::copy_n(bc3_block, 8, out + channel * 8);
+                for (int p = 0; p < 16; ++p) values[p] = pixels[p * 4 + channel];
+                encode_channel_block(values, static_cast<std::uint16_t>(mask), thorough, out + channel * 8);
             }
         }
     }
@@ -201,7 +199,7 @@ kit_status encode_blocks(const std::uint8_t* rgba8, const kit_texture& destinati
     case kit_format::bc2:
     case kit_format::bc3: return encode_squish_colour(rgba8, destination, quality);
     case kit_format::bc4:
-    case kit_format::bc5: return encode_squish_channels(rgba8, destination);
+    case kit_format::bc5: return encode_channels(rgba8, destination, quality);
     case kit_format::bc7: return encode_bc7(rgba8, destination, quality);
     case kit_format::astc: return encode_astc(rgba8, destination, quality);
     default: return kit_status::unsupported_destination_format;

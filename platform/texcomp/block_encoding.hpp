@@ -13,8 +13,8 @@ std::uint32_t block_size(kit_format format);
 
 // Encodes `destination.width` × `destination.height` float RGBA pixels into
 // the destination's blocks. Partial blocks at the right and bottom edges are
-// encoded too: libsquish ignores the missing pixels, the other encoders see
-// the edge pixels repeated.
+// encoded too: the BC1 to BC5 encoders ignore the missing pixels, the
+// others see the edge pixels repeated.
 kit_status encode_blocks(const float* rgba, const kit_texture& destination, float quality);
 
 // Whether the format is encoded from floats (BC6H) rather than 8-bit values.

@@ -76,6 +76,36 @@ TEST(block_encoding, encoded_blocks_decode_within_psnr_floors) {
     }
 }
 
+// Noise is the hardest input for every block format, and where the
+// encoders' endpoint searches show most; the floors hold what they reach.
+TEST(block_encoding, encoded_noise_decodes_within_psnr_floors) {
+    struct row {
+        const char* name;
+        kit_format format;
+        float quality;
+        std::initializer_list<int> channels;
+        double floor_db;
+    };
+    const row rows[] = {
+        {"bc4 fast", kit_format::bc4, 0.05f, {0}, 30.5},
+        {"bc4", kit_format::bc4, 0.25f, {0}, 30.7},
+        {"bc5 fast", kit_format::bc5, 0.05f, {0, 1}, 30.5},
+        {"bc5", kit_format::bc5, 0.25f, {0, 1}, 30.7},
+        {"bc1", kit_format::bc1, 0.25f, {0, 1, 2}, 13.4},
+        {"bc7 fast", kit_format::bc7, 0.05f, {0, 1, 2, 3}, 14.9},
+        {"bc7", kit_format::bc7, 0.25f, {0, 1, 2, 3}, 15.4},
+    };
+    constexpr std::uint32_t width = 32;
+    constexpr std::uint32_t height = 24;
+    const std::vector<float> image = testing::noise_image(width, height);
+    for (const row& r : rows) {
+        const encoded result = encode(image, width, height, r.format, r.quality);
+        std::vector<float> decoded;
+        ASSERT_TRUE(decode_blocks(result.texture, decoded)) << r.name;
+        EXPECT_GE(psnr(image, decoded, r.channels), r.floor_db) << r.name;
+    }
+}
+
 TEST(block_encoding, bc6h_keeps_high_dynamic_range_and_sign) {
     constexpr std::uint32_t width = 16;
     constexpr std::uint32_t height = 12;

@@ -1,8 +1,9 @@
 #pragma once
 // Small images for the encoder tests: smooth gradients with a few hard edges
-// and an alpha ramp, and the PSNR between two float images.
+// and an alpha ramp, uniform noise, and the PSNR between two float images.
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace platform::texcomp::testing {
@@ -21,6 +22,16 @@ inline std::vector<float> gradient_image(std::uint32_t width, std::uint32_t heig
             p[3] = 1.0f - 0.75f * v;
         }
     }
+    return pixels;
+}
+
+// width × height × 4 floats of uniform noise in 0 to 1, the same for the
+// same seed on every platform (the generator's raw output is used, not a
+// distribution whose algorithm the library chooses).
+inline std::vector<float> noise_image(std::uint32_t width, std::uint32_t height, std::uint32_t seed = 1234) {
+    std::mt19937 random(seed);
+    std::vector<float> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (float& value : pixels) value = static_cast<float>(random() >> 8) / static_cast<float>(1u << 24);
     return pixels;
 }
 
