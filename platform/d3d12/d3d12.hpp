@@ -12,6 +12,7 @@
 //
 // What a test reads back (descriptor slots, names, decoded root signatures,
 // GPU addresses, the call trace) is declared at the end, in platform::d3d12.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -919,8 +920,17 @@ public:
     virtual HRESULT Signal(UINT64 value) = 0;
 };
 
+#include "platform/d3d12/d3d12_commands.hpp"
+
 class ID3D12Device : public ID3D12Object {
 public:
+    // Queues of the stand-in run their work on the CPU (see
+    // platform::d3d12::set_delayed_execution for holding it back).
+    virtual HRESULT CreateCommandQueue(const D3D12_COMMAND_QUEUE_DESC* desc, REFIID riid, void** queue) = 0;
+    virtual HRESULT CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE type, REFIID riid, void** allocator) = 0;
+    // The new list is open, recording into `allocator`.
+    virtual HRESULT CreateCommandList(UINT node_mask, D3D12_COMMAND_LIST_TYPE type, ID3D12CommandAllocator* allocator,
+                                      ID3D12PipelineState* initial_state, REFIID riid, void** list) = 0;
     virtual UINT GetNodeCount() = 0;
     virtual HRESULT CheckFeatureSupport(D3D12_FEATURE feature, void* data, UINT size) = 0;
     virtual HRESULT CreateCommittedResource(const D3D12_HEAP_PROPERTIES* heap_properties, D3D12_HEAP_FLAGS heap_flags,
@@ -996,6 +1006,14 @@ PLATFORM_COM_INTERFACE_ID(ID3D12QueryHeap, 0x214);
 PLATFORM_COM_INTERFACE_ID(ID3D12CommandSignature, 0x215);
 PLATFORM_COM_INTERFACE_ID(ID3D12PipelineState, 0x216);
 PLATFORM_COM_INTERFACE_ID(ID3D12Fence, 0x220);
+PLATFORM_COM_INTERFACE_ID(ID3D12CommandAllocator, 0x221);
+PLATFORM_COM_INTERFACE_ID(ID3D12CommandList, 0x222);
+PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList, 0x223);
+PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList1, 0x224);
+PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList2, 0x225);
+PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList3, 0x226);
+PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList4, 0x227);
+PLATFORM_COM_INTERFACE_ID(ID3D12CommandQueue, 0x228);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device, 0x230);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device1, 0x231);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device2, 0x232);
@@ -1107,5 +1125,46 @@ public:
     scoped_call_trace& operator=(const scoped_call_trace&) = delete;
     ~scoped_call_trace();
 };
+
+// Queued GPU work. By default a queue runs each submission (lists, signals,
+// waits) as soon as nothing ahead of it blocks; in delayed mode it holds its
+// work until a test runs it, so fences complete only when the test says.
+// The switch applies to every queue, existing and new.
+void set_delayed_execution(bool delayed);
+bool delayed_execution();
+// Runs up to `items` submissions of one queue that are not blocked by a
+// fence wait; returns how many ran.
+std::size_t run_queued_work(ID3D12CommandQueue* queue, std::size_t items = ~std::size_t{0});
+// Runs what every queue can run, until nothing moves.
+void run_all_queued_work();
+// Submissions a queue holds, not yet run.
+std::size_t queued_work(ID3D12CommandQueue* queue);
+class scoped_delayed_execution {
+public:
+    scoped_delayed_execution() { set_delayed_execution(true); }
+    scoped_delayed_execution(const scoped_delayed_execution&) = delete;
+    scoped_delayed_execution& operator=(const scoped_delayed_execution&) = delete;
+    ~scoped_delayed_execution() { set_delayed_execution(false); }
+};
+
+// Faults of use that the platform's debug layer would report, counted since
+// the process started: lists executed while open, allocators reset while
+// their work was queued, draws and dispatches without the state they need.
+struct command_statistics {
+    std::uint64_t invalid_submissions = 0;
+    std::uint64_t allocator_resets_in_use = 0;
+    std::uint64_t invalid_draws = 0;
+    std::uint64_t draws = 0;
+    std::uint64_t dispatches = 0;
+    std::uint64_t executed_lists = 0;
+};
+command_statistics statistics();
+// How trace lines show a pointer, handle or address: "0x..." or "null".
+std::string pointer_text(const void* pointer);
+
+// The bytes of a resource (its memory from its offset on), and their count;
+// null for a reserved resource.
+std::byte* resource_bytes(ID3D12Resource* resource);
+UINT64 resource_byte_size(ID3D12Resource* resource);
 
 }  // namespace platform::d3d12

@@ -121,6 +121,9 @@ public:
     D3D12_GPU_VIRTUAL_ADDRESS GetGPUVirtualAddress() override { return address_; }
 
     const D3D12_HEAP_PROPERTIES& heap_properties() const { return heap_; }
+    // The resource's bytes, for the work queues run; null when reserved.
+    std::byte* bytes() { return memory_ ? memory_->bytes() + offset_ : nullptr; }
+    UINT64 size() const { return size_; }
     int map_count() const { return map_count_; }
     bool reserved() const { return memory_ == nullptr; }
 
@@ -142,6 +145,9 @@ public:
     UINT64 GetCompletedValue() override;
     HRESULT SetEventOnCompletion(UINT64 value, HANDLE event) override;
     HRESULT Signal(UINT64 value) override;
+    // The GPU side of a signal: never takes the CPU call's faults; wakes
+    // queues waiting for the fence.
+    void complete(UINT64 value);
 
 private:
     struct waiter {
@@ -218,12 +224,15 @@ bool decode_root_signature(const void* blob, SIZE_T size, decoded_root_signature
 
 class standin_query_heap final : public object<ID3D12QueryHeap> {
 public:
-    explicit standin_query_heap(const D3D12_QUERY_HEAP_DESC& desc) : desc_(desc) {}
+    explicit standin_query_heap(const D3D12_QUERY_HEAP_DESC& desc) : desc_(desc), values_(desc.Count) {}
     HRESULT QueryInterface(REFIID riid, void** object) override;
     const D3D12_QUERY_HEAP_DESC& desc() const { return desc_; }
+    // The query results, written by queued work.
+    std::vector<UINT64>& values() { return values_; }
 
 private:
     D3D12_QUERY_HEAP_DESC desc_;
+    std::vector<UINT64> values_;
 };
 
 class standin_command_signature final : public object<ID3D12CommandSignature> {
@@ -320,6 +329,10 @@ public:
     HRESULT CreateCommandSignature(const D3D12_COMMAND_SIGNATURE_DESC* desc, ID3D12RootSignature* root_signature,
                                    REFIID riid, void** signature) override;
     HRESULT SetStablePowerState(BOOL enable) override;
+    HRESULT CreateCommandQueue(const D3D12_COMMAND_QUEUE_DESC* desc, REFIID riid, void** queue) override;
+    HRESULT CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE type, REFIID riid, void** allocator) override;
+    HRESULT CreateCommandList(UINT node_mask, D3D12_COMMAND_LIST_TYPE type, ID3D12CommandAllocator* allocator,
+                              ID3D12PipelineState* initial_state, REFIID riid, void** list) override;
 
     bool stable_power_state() const { return stable_power_state_; }
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/d3d12/d3d12_objects.hpp"
+#include "platform/d3d12/command_objects.hpp"
 #include "platform/machine/faults.hpp"
 
 namespace platform::d3d12 {
@@ -33,6 +33,11 @@ HRESULT standin_fence::SetEventOnCompletion(UINT64 value, HANDLE event) {
 
 HRESULT standin_fence::Signal(UINT64 value) {
     if (auto f = platform::take_fault("ID3D12Fence::Signal")) return static_cast<HRESULT>(*f);
+    complete(value);
+    return S_OK;
+}
+
+void standin_fence::complete(UINT64 value) {
     std::vector<HANDLE> due;
     {
         std::lock_guard guard(lock_);
@@ -44,7 +49,8 @@ HRESULT standin_fence::Signal(UINT64 value) {
     }
     reached_.notify_all();
     for (HANDLE e : due) SetEvent(e);
-    return S_OK;
+    // Queues waiting for this fence may go on.
+    wake_waiting_queues();
 }
 
 }  // namespace platform::d3d12

@@ -9,6 +9,8 @@
 // "IDXGIAdapter1::GetDesc1", "IDXGIOutput::GetDisplayModeList",
 // "CreateDXGIFactory2"); queries fail under "QueryInterface(<Interface>)".
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/dxgi/com.hpp"
@@ -289,6 +291,119 @@ public:
                                          DXGI_QUERY_VIDEO_MEMORY_INFO* info) = 0;
 };
 
+// ---- swap chains ------------------------------------------------------------------------
+constexpr UINT DXGI_USAGE_SHADER_INPUT = 0x10;
+constexpr UINT DXGI_USAGE_RENDER_TARGET_OUTPUT = 0x20;
+constexpr UINT DXGI_USAGE_BACK_BUFFER = 0x40;
+
+enum DXGI_SWAP_EFFECT : std::int32_t {
+    DXGI_SWAP_EFFECT_DISCARD = 0,
+    DXGI_SWAP_EFFECT_SEQUENTIAL = 1,
+    DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL = 3,
+    DXGI_SWAP_EFFECT_FLIP_DISCARD = 4,
+};
+
+enum DXGI_SCALING : std::int32_t {
+    DXGI_SCALING_STRETCH = 0,
+    DXGI_SCALING_NONE = 1,
+    DXGI_SCALING_ASPECT_RATIO_STRETCH = 2,
+};
+
+enum DXGI_ALPHA_MODE : std::int32_t {
+    DXGI_ALPHA_MODE_UNSPECIFIED = 0,
+    DXGI_ALPHA_MODE_PREMULTIPLIED = 1,
+    DXGI_ALPHA_MODE_STRAIGHT = 2,
+    DXGI_ALPHA_MODE_IGNORE = 3,
+};
+
+enum DXGI_SWAP_CHAIN_FLAG : std::uint32_t {
+    DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH = 2,
+    DXGI_SWAP_CHAIN_FLAG_FRAME_LATENCY_WAITABLE_OBJECT = 64,
+    DXGI_SWAP_CHAIN_FLAG_ALLOW_TEARING = 2048,
+};
+
+constexpr UINT DXGI_PRESENT_TEST = 0x1;
+constexpr UINT DXGI_MWA_NO_WINDOW_CHANGES = 0x1;
+constexpr UINT DXGI_MWA_NO_ALT_ENTER = 0x2;
+
+struct DXGI_SWAP_CHAIN_DESC1 {
+    UINT Width;
+    UINT Height;
+    DXGI_FORMAT Format;
+    BOOL Stereo;
+    DXGI_SAMPLE_DESC SampleDesc;
+    UINT BufferUsage;
+    UINT BufferCount;
+    DXGI_SCALING Scaling;
+    DXGI_SWAP_EFFECT SwapEffect;
+    DXGI_ALPHA_MODE AlphaMode;
+    UINT Flags;
+};
+
+struct DXGI_SWAP_CHAIN_FULLSCREEN_DESC {
+    DXGI_RATIONAL RefreshRate;
+    DXGI_MODE_SCANLINE_ORDER ScanlineOrdering;
+    DXGI_MODE_SCALING Scaling;
+    BOOL Windowed;
+};
+
+struct DXGI_SWAP_CHAIN_DESC {
+    DXGI_MODE_DESC BufferDesc;
+    DXGI_SAMPLE_DESC SampleDesc;
+    UINT BufferUsage;
+    UINT BufferCount;
+    HWND OutputWindow;
+    BOOL Windowed;
+    DXGI_SWAP_EFFECT SwapEffect;
+    UINT Flags;
+};
+
+class IDXGIDeviceSubObject : public IDXGIObject {};
+
+// Presenting: a window's swap chain of back buffers made on the presenting
+// queue's device. Present answers DXGI_STATUS_OCCLUDED while the window is
+// minimised or hidden, and takes injected faults like every call.
+class IDXGISwapChain : public IDXGIDeviceSubObject {
+public:
+    virtual HRESULT Present(UINT sync_interval, UINT flags) = 0;
+    virtual HRESULT GetBuffer(UINT buffer, REFIID riid, void** surface) = 0;
+    // Full screen needs an attached output and a window that is neither
+    // minimised nor behind another: otherwise
+    // DXGI_ERROR_NOT_CURRENTLY_AVAILABLE.
+    virtual HRESULT SetFullscreenState(BOOL fullscreen, IDXGIOutput* target) = 0;
+    virtual HRESULT GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) = 0;
+    virtual HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) = 0;
+};
+
+class IDXGISwapChain1 : public IDXGISwapChain {
+public:
+    virtual HRESULT GetDesc1(DXGI_SWAP_CHAIN_DESC1* desc) = 0;
+    virtual HRESULT GetFullscreenDesc(DXGI_SWAP_CHAIN_FULLSCREEN_DESC* desc) = 0;
+};
+
+class IDXGISwapChain2 : public IDXGISwapChain1 {
+public:
+    virtual HRESULT SetMaximumFrameLatency(UINT frames) = 0;
+    virtual HRESULT GetMaximumFrameLatency(UINT* frames) = 0;
+};
+
+class IDXGISwapChain3 : public IDXGISwapChain2 {
+public:
+    virtual UINT GetCurrentBackBufferIndex() = 0;
+    // Buffer i is made on node mask[i] and presented from queue[i].
+    virtual HRESULT ResizeBuffers1(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags,
+                                   const UINT* creation_node_masks, IUnknown* const* present_queues) = 0;
+};
+
+class IDXGISwapChain4 : public IDXGISwapChain3 {};
+
+PLATFORM_COM_INTERFACE_ID(IDXGIDeviceSubObject, 0x130);
+PLATFORM_COM_INTERFACE_ID(IDXGISwapChain, 0x131);
+PLATFORM_COM_INTERFACE_ID(IDXGISwapChain1, 0x132);
+PLATFORM_COM_INTERFACE_ID(IDXGISwapChain2, 0x133);
+PLATFORM_COM_INTERFACE_ID(IDXGISwapChain3, 0x134);
+PLATFORM_COM_INTERFACE_ID(IDXGISwapChain4, 0x135);
+
 class IDXGIFactory : public IDXGIObject {
 public:
     virtual HRESULT EnumAdapters(UINT adapter, IDXGIAdapter** result) = 0;
@@ -299,7 +414,14 @@ public:
     virtual HRESULT EnumAdapters1(UINT adapter, IDXGIAdapter1** result) = 0;
 };
 
-class IDXGIFactory2 : public IDXGIFactory1 {};
+class IDXGIFactory2 : public IDXGIFactory1 {
+public:
+    // `device` is the presenting Direct3D 12 command queue.
+    virtual HRESULT CreateSwapChainForHwnd(IUnknown* device, HWND window, const DXGI_SWAP_CHAIN_DESC1* desc,
+                                           const DXGI_SWAP_CHAIN_FULLSCREEN_DESC* fullscreen_desc,
+                                           IDXGIOutput* restrict_to_output, IDXGISwapChain1** swap_chain) = 0;
+    virtual HRESULT MakeWindowAssociation(HWND window, UINT flags) = 0;
+};
 class IDXGIFactory3 : public IDXGIFactory2 {};
 class IDXGIFactory4 : public IDXGIFactory3 {
 public:
@@ -337,4 +459,43 @@ const adapter_description* description_of(IUnknown* adapter);
 // position (never 0).
 LUID adapter_luid(const adapter_description& adapter, std::size_t index);
 
+// What a swap chain needs of the queue that presents: the Direct3D
+// stand-in's queues answer a query for this interface.
+class presenting_queue : public IUnknown {
+public:
+    // A render-target texture for a back buffer, on the node of `node_mask`.
+    virtual HRESULT create_back_buffer(UINT width, UINT height, DXGI_FORMAT format, UINT node_mask,
+                                       IUnknown** resource) = 0;
+    // Runs `work` after everything submitted to the queue so far.
+    virtual void after_queued_work(std::function<void()> work) = 0;
+    // The image in a back buffer as 8-bit RGBA rows, top row first.
+    virtual bool read_image(IUnknown* resource, std::vector<std::uint8_t>& rgba, UINT& width, UINT& height) = 0;
+};
+
+// What presenting did, for tests and captures.
+struct present_record {
+    std::uint64_t presents = 0;       // presents that showed a frame
+    std::uint64_t test_presents = 0;  // presents with DXGI_PRESENT_TEST
+    std::uint64_t occluded = 0;       // presents answered DXGI_STATUS_OCCLUDED
+    UINT last_sync_interval = 0;
+    // The last presented image, kept while capturing.
+    std::vector<std::uint8_t> last_image;  // RGBA, rows top first
+    UINT last_width = 0;
+    UINT last_height = 0;
+};
+// Presents of every swap chain of the process; capture keeps each shown
+// image (off by default).
+present_record presents();
+void set_present_capture(bool capture);
+void reset_presents();
+// Calls made on swap chains and factories, as "<Interface>::<Method>(...)".
+std::vector<std::string> swap_chain_trace();
+void clear_swap_chain_trace();
+
 }  // namespace platform::dxgi
+
+template <>
+inline constexpr GUID platform::com::interface_id<platform::dxgi::presenting_queue> =
+    platform::com::make_interface_id(0x140);
+template <>
+inline constexpr const char* platform::com::interface_name<platform::dxgi::presenting_queue> = "presenting_queue";

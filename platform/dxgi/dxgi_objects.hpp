@@ -3,6 +3,7 @@
 // description it was made from, so a description changed later affects only
 // factories created later, as a real factory's snapshot of the system.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/dxgi/dxgi.hpp"
@@ -53,6 +54,10 @@ public:
     HRESULT EnumAdapters1(UINT adapter, IDXGIAdapter1** result) override;
     HRESULT EnumAdapterByLuid(LUID luid, REFIID riid, void** adapter) override;
     HRESULT EnumWarpAdapter(REFIID riid, void** adapter) override;
+    HRESULT CreateSwapChainForHwnd(IUnknown* device, HWND window, const DXGI_SWAP_CHAIN_DESC1* desc,
+                                   const DXGI_SWAP_CHAIN_FULLSCREEN_DESC* fullscreen_desc,
+                                   IDXGIOutput* restrict_to_output, IDXGISwapChain1** swap_chain) override;
+    HRESULT MakeWindowAssociation(HWND window, UINT flags) override;
 
 protected:
     ~standin_factory() override;
@@ -61,5 +66,49 @@ private:
     std::vector<standin_adapter*> adapters_;
     standin_adapter* warp_adapter_;
 };
+
+// A window's swap chain: back buffers made by the presenting queues, and
+// presents that keep their counts (and, when capturing, the image).
+class standin_swap_chain final : public com::ref_counted<IDXGISwapChain4> {
+public:
+    standin_swap_chain(presenting_queue* queue, HWND window, const DXGI_SWAP_CHAIN_DESC1& desc,
+                       const DXGI_SWAP_CHAIN_FULLSCREEN_DESC& fullscreen);
+
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    HRESULT Present(UINT sync_interval, UINT flags) override;
+    HRESULT GetBuffer(UINT buffer, REFIID riid, void** surface) override;
+    HRESULT SetFullscreenState(BOOL fullscreen, IDXGIOutput* target) override;
+    HRESULT GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) override;
+    HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) override;
+    HRESULT GetDesc1(DXGI_SWAP_CHAIN_DESC1* desc) override;
+    HRESULT GetFullscreenDesc(DXGI_SWAP_CHAIN_FULLSCREEN_DESC* desc) override;
+    HRESULT SetMaximumFrameLatency(UINT frames) override;
+    HRESULT GetMaximumFrameLatency(UINT* frames) override;
+    UINT GetCurrentBackBufferIndex() override { return current_; }
+    HRESULT ResizeBuffers1(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags,
+                           const UINT* creation_node_masks, IUnknown* const* present_queues) override;
+
+    // Makes the first buffers on the creating queue; false when it cannot.
+    bool create_buffers();
+
+protected:
+    ~standin_swap_chain() override;
+
+private:
+    void release_buffers();
+    bool occluded() const;
+
+    HWND window_;
+    DXGI_SWAP_CHAIN_DESC1 desc_;
+    DXGI_SWAP_CHAIN_FULLSCREEN_DESC fullscreen_desc_;
+    std::vector<IUnknown*> buffers_;
+    std::vector<presenting_queue*> queues_;
+    UINT current_ = 0;
+    UINT latency_ = 3;
+    bool fullscreen_ = false;
+    IDXGIOutput* target_ = nullptr;
+};
+
+void trace_swap_chain_call(std::string text);
 
 }  // namespace platform::dxgi

@@ -95,6 +95,9 @@ dx_device::dx_device(globals&, const dx_device_creation_parameters& parameters)
 
     m_feature_level = std::make_unique<dx_feature_level>(m_native.device.get());
 
+    m_main_queue = std::make_unique<dx_command_queue>(m_native.device.get(), m_afr, command_list_type::direct, 0,
+                                                      m_disable_command_submission, "main");
+
     m_resource_heap = std::make_unique<descriptor_heap>(*this, D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV,
                                                         resource_heap_capacity, true);
     m_render_target_heap = std::make_unique<descriptor_heap>(*this, D3D12_DESCRIPTOR_HEAP_TYPE_RTV,
@@ -137,6 +140,7 @@ dx_device::~dx_device() {
     m_render_target_heap.reset();
     m_resource_heap.reset();
     m_feature_level.reset();
+    m_main_queue.reset();
     m_native.device.reset();
     m_memory_statistics.reset();
     m_creation_loop.reset();

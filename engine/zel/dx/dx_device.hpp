@@ -12,6 +12,7 @@
 
 #include "engine/zel/concurrent/main_thread_task_loop.hpp"
 #include "engine/zel/dx/descriptor_heap.hpp"
+#include "engine/zel/dx/dx_command_queue.hpp"
 #include "engine/zel/dx/dx_device_creation_parameters.hpp"
 #include "engine/zel/dx/dx_feature_level.hpp"
 #include "engine/zel/dx/upload_buffer.hpp"
@@ -54,6 +55,9 @@ public:
     std::uint32_t progress_marker(const std::string& label);
     // The label of the last marker the GPU wrote on the current node.
     std::string gpu_crash_report() const;
+    // Records on `list` the marker of `label` into the current node's
+    // progress buffer; nothing without progress tracking.
+    void mark_progress(ID3D12GraphicsCommandList4* list, const std::string& label);
     const mapped_subresource& progress_mapping() const { return m_progress_mapping; }
 
     // Slots of the engine's device interface.
@@ -66,6 +70,16 @@ public:
 
     native_query_heap create_query_heap(const query_heap_desc& desc) override;
     void destroy_query_heap(native_query_heap heap) override;
+
+    command_queue& main_command_queue() override { return *m_main_queue; }
+    dx_command_queue& main_dx_command_queue() const { return *m_main_queue; }
+    std::unique_ptr<command_queue> create_command_queue(command_list_type type, std::int32_t priority,
+                                                        const char* name) override;
+    std::unique_ptr<command_list> create_command_list(command_list_type type, bool per_frame,
+                                                      const native_pipeline_state* state, const char* name) override;
+    std::unique_ptr<fence_event> create_fence_event(bool manual_reset) override;
+    std::unique_ptr<fence> create_fence(std::uint64_t initial_value, std::uint32_t flags) override;
+    void set_command_list_name(command_list& list, const char* name) override;
 
     mapped_subresource map(const native_resource& resource, std::int32_t subresource, map_duration duration,
                            map_type type, std::uint32_t flags, std::int32_t offset, std::int32_t size) override;
@@ -196,6 +210,7 @@ private:
 
     native_members m_native;
     graphics::afr_state m_afr;
+    std::unique_ptr<dx_command_queue> m_main_queue;
     bool m_disable_command_submission;
     bool m_disable_explicit_resource_heaps;
     com_ptr<ID3D12RootSignature> m_empty_root_signature;

@@ -25,6 +25,10 @@ struct display_mode {
     explicit display_mode(const DXGI_MODE_DESC1& desc)
         : display_mode(desc.Width, desc.Height, desc.Format, desc.Stereo == 1, desc.RefreshRate,
                        desc.ScanlineOrdering, desc.Scaling) {}
+    // The mode a swap chain was described with.
+    display_mode(const DXGI_SWAP_CHAIN_DESC1& desc, const DXGI_SWAP_CHAIN_FULLSCREEN_DESC& fullscreen)
+        : display_mode(desc.Width, desc.Height, desc.Format, desc.Stereo == 1, fullscreen.RefreshRate,
+                       fullscreen.ScanlineOrdering, fullscreen.Scaling) {}
 };
 
 // One pixel format and its modes in the order the output listed them.

@@ -9,6 +9,8 @@
 
 #include "engine/zel/graphics/afr_native_set.hpp"
 #include "engine/zel/graphics/afr_state.hpp"
+#include "engine/zel/graphics/command_list.hpp"
+#include "engine/zel/graphics/command_queue.hpp"
 #include "engine/zel/graphics/device_memory_statistics.hpp"
 #include "engine/zel/graphics/feature_level.hpp"
 #include "engine/zel/graphics/native_descriptor_table.hpp"
@@ -47,6 +49,15 @@ public:
 
     virtual native_query_heap create_query_heap(const query_heap_desc& desc) = 0;
     virtual void destroy_query_heap(native_query_heap heap) = 0;
+
+    // The direct queue "main".
+    virtual command_queue& main_command_queue() = 0;
+    virtual std::unique_ptr<command_queue> create_command_queue(command_list_type type, std::int32_t priority,
+                                                                const char* name) = 0;
+    // Per-frame lists get one allocator per frame in flight, others one.
+    virtual std::unique_ptr<command_list> create_command_list(command_list_type type, bool per_frame,
+                                                              const native_pipeline_state* state,
+                                                              const char* name) = 0;
 
     virtual mapped_subresource map(const native_resource& resource, std::int32_t subresource, map_duration duration,
                                    map_type type, std::uint32_t flags, std::int32_t offset, std::int32_t size) = 0;
@@ -110,6 +121,9 @@ public:
                                                               const native_root_signature* root_signature) = 0;
     virtual void destroy_command_signature(native_command_signature signature) = 0;
 
+    virtual std::unique_ptr<fence_event> create_fence_event(bool manual_reset) = 0;
+    virtual std::unique_ptr<fence> create_fence(std::uint64_t initial_value, std::uint32_t flags) = 0;
+
     virtual native_resource_heap create_resource_heap(const resource_heap_desc& desc) = 0;
     virtual void destroy_resource_heap(native_resource_heap heap) = 0;
     virtual native_buffer create_buffer(resource_memory memory, const buffer_desc& desc, resource_state state,
@@ -140,6 +154,7 @@ public:
 
     virtual void set_native_object_name(native_object object, std::uint32_t byte_count, const void* text) = 0;
     virtual void set_native_set_name(const afr_native_set& objects, std::uint32_t byte_count, const void* text) = 0;
+    virtual void set_command_list_name(command_list& list, const char* name) = 0;
     virtual void set_resource_name(const afr_native_set& objects, const char* name) = 0;
 };
 

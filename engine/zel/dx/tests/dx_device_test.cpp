@@ -137,6 +137,7 @@ TEST(DxDevice, ConstructionMakesItsObjectsInOrder) {
             "ID3D12Device::CheckFeatureSupport(D3D12_FEATURE_FEATURE_LEVELS)",
             "ID3D12Device::CheckFeatureSupport(D3D12_FEATURE_D3D12_OPTIONS)",
             "ID3D12Device::CheckFeatureSupport(D3D12_FEATURE_ARCHITECTURE)",
+            "ID3D12Device::CreateCommandQueue(type 0, priority 0, node mask 1)",
             "ID3D12Device::CreateDescriptorHeap(CBV_SRV_UAV, 131072, shader-visible, node mask 1)",
             "ID3D12Device::CreateDescriptorHeap(RTV, 2048, not shader-visible, node mask 1)",
             "ID3D12Device::CreateDescriptorHeap(DSV, 1024, not shader-visible, node mask 1)",

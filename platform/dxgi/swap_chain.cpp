@@ -1,0 +1,328 @@
+// Swap chains of stand-in windows. A present runs after the work queued on
+// its buffer's queue so far, so a kept image shows what that work drew.
+#include <algorithm>
+#include <mutex>
+
+#include "platform/dxgi/dxgi_objects.hpp"
+#include "platform/machine/faults.hpp"
+
+namespace platform::dxgi {
+namespace {
+
+struct present_state {
+    std::mutex lock;
+    present_record record;
+    bool capture = false;
+    std::vector<std::string> trace;
+};
+
+present_state& state() {
+    static present_state s;
+    return s;
+}
+
+bool any_attached_output() {
+    for (const auto& adapter : platform::machine().adapters)
+        for (const auto& output : adapter.outputs)
+            if (output.attached) return true;
+    return false;
+}
+
+}  // namespace
+
+void trace_swap_chain_call(std::string text) {
+    auto& s = state();
+    std::lock_guard guard(s.lock);
+    s.trace.push_back(std::move(text));
+}
+
+std::vector<std::string> swap_chain_trace() {
+    auto& s = state();
+    std::lock_guard guard(s.lock);
+    return s.trace;
+}
+
+void clear_swap_chain_trace() {
+    auto& s = state();
+    std::lock_guard guard(s.lock);
+    s.trace.clear();
+}
+
+present_record presents() {
+    auto& s = state();
+    std::lock_guard guard(s.lock);
+    return s.record;
+}
+
+void set_present_capture(bool capture) {
+    auto& s = state();
+    std::lock_guard guard(s.lock);
+    s.capture = capture;
+}
+
+void reset_presents() {
+    auto& s = state();
+    std::lock_guard guard(s.lock);
+    s.record = {};
+}
+
+standin_swap_chain::standin_swap_chain(presenting_queue* queue, HWND window, const DXGI_SWAP_CHAIN_DESC1& desc,
+                                       const DXGI_SWAP_CHAIN_FULLSCREEN_DESC& fullscreen)
+    : window_(window), desc_(desc), fullscreen_desc_(fullscreen), fullscreen_(fullscreen.Windowed == FALSE) {
+    for (UINT i = 0; i < desc.BufferCount; ++i) {
+        queue->AddRef();
+        queues_.push_back(queue);
+    }
+}
+
+standin_swap_chain::~standin_swap_chain() {
+    release_buffers();
+    for (auto* q : queues_) q->Release();
+    if (target_) target_->Release();
+}
+
+void standin_swap_chain::release_buffers() {
+    for (auto* b : buffers_)
+        if (b) b->Release();
+    buffers_.clear();
+}
+
+bool standin_swap_chain::create_buffers() {
+    release_buffers();
+    for (UINT i = 0; i < desc_.BufferCount; ++i) {
+        IUnknown* buffer = nullptr;
+        if (queues_[i]->create_back_buffer(desc_.Width, desc_.Height, desc_.Format, 1, &buffer) != S_OK) return false;
+        buffers_.push_back(buffer);
+    }
+    return true;
+}
+
+HRESULT standin_swap_chain::QueryInterface(REFIID riid, void** object) {
+    return com::query<IDXGISwapChain4, IDXGISwapChain3, IDXGISwapChain2, IDXGISwapChain1, IDXGISwapChain,
+                      IDXGIDeviceSubObject, IDXGIObject>(this, riid, object);
+}
+
+bool standin_swap_chain::occluded() const { return IsIconic(window_) || !IsWindowVisible(window_); }
+
+HRESULT standin_swap_chain::Present(UINT sync_interval, UINT flags) {
+    const bool test = (flags & DXGI_PRESENT_TEST) != 0;
+    trace_swap_chain_call("IDXGISwapChain::Present(" + std::to_string(sync_interval) + ", " + std::to_string(flags) +
+                          ")");
+    HRESULT result = S_OK;
+    if (auto f = platform::take_fault("IDXGISwapChain::Present"))
+        result = static_cast<HRESULT>(*f);
+    else if (occluded())
+        result = DXGI_STATUS_OCCLUDED;
+    auto& s = state();
+    if (test) {
+        std::lock_guard guard(s.lock);
+        ++s.record.test_presents;
+    }
+    if (result == DXGI_STATUS_OCCLUDED) {
+        std::lock_guard guard(s.lock);
+        ++s.record.occluded;
+    }
+    // Scripted input moves once per pass of the window's frame loop: a real
+    // present, or a test present that finds the window still hidden.
+    if (!test || result == DXGI_STATUS_OCCLUDED) platform::win32::advance_input_frame();
+    if (test || result != S_OK) return result;
+
+    IUnknown* buffer = buffers_.empty() ? nullptr : buffers_[current_];
+    presenting_queue* queue = queues_[current_];
+    {
+        std::lock_guard guard(s.lock);
+        ++s.record.presents;
+        s.record.last_sync_interval = sync_interval;
+    }
+    if (buffer) {
+        buffer->AddRef();
+        queue->AddRef();
+        queue->after_queued_work([buffer, queue] {
+            auto& st = state();
+            bool capture = false;
+            {
+                std::lock_guard guard(st.lock);
+                capture = st.capture;
+            }
+            if (capture) {
+                std::vector<std::uint8_t> image;
+                UINT width = 0;
+                UINT height = 0;
+                if (queue->read_image(buffer, image, width, height)) {
+                    std::lock_guard guard(st.lock);
+                    st.record.last_image = std::move(image);
+                    st.record.last_width = width;
+                    st.record.last_height = height;
+                }
+            }
+            buffer->Release();
+            queue->Release();
+        });
+    }
+    const bool flip = desc_.SwapEffect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL ||
+                      desc_.SwapEffect == DXGI_SWAP_EFFECT_FLIP_DISCARD;
+    if (flip && !buffers_.empty()) current_ = (current_ + 1) % static_cast<UINT>(buffers_.size());
+    return S_OK;
+}
+
+HRESULT standin_swap_chain::GetBuffer(UINT buffer, REFIID riid, void** surface) {
+    if (auto f = platform::take_fault("IDXGISwapChain::GetBuffer")) return static_cast<HRESULT>(*f);
+    if (!surface) return E_INVALIDARG;
+    *surface = nullptr;
+    if (buffer >= buffers_.size()) return DXGI_ERROR_INVALID_CALL;
+    return buffers_[buffer]->QueryInterface(riid, surface);
+}
+
+HRESULT standin_swap_chain::SetFullscreenState(BOOL fullscreen, IDXGIOutput* target) {
+    if (auto f = platform::take_fault("IDXGISwapChain::SetFullscreenState")) return static_cast<HRESULT>(*f);
+    trace_swap_chain_call("IDXGISwapChain::SetFullscreenState(" + std::to_string(fullscreen) + ", " +
+                          (target ? "output" : "null") + ")");
+    if (fullscreen && (occluded() || !any_attached_output())) return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+    if (target_) target_->Release();
+    target_ = fullscreen ? target : nullptr;
+    if (target_) target_->AddRef();
+    fullscreen_ = fullscreen != FALSE;
+    return S_OK;
+}
+
+HRESULT standin_swap_chain::GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) {
+    if (auto f = platform::take_fault("IDXGISwapChain::GetFullscreenState")) return static_cast<HRESULT>(*f);
+    if (fullscreen) *fullscreen = fullscreen_ ? TRUE : FALSE;
+    if (target) {
+        *target = target_;
+        if (target_) target_->AddRef();
+    }
+    return S_OK;
+}
+
+HRESULT standin_swap_chain::GetDesc(DXGI_SWAP_CHAIN_DESC* desc) {
+    if (auto f = platform::take_fault("IDXGISwapChain::GetDesc")) return static_cast<HRESULT>(*f);
+    if (!desc) return E_INVALIDARG;
+    *desc = {};
+    desc->BufferDesc = {desc_.Width, desc_.Height, fullscreen_desc_.RefreshRate, desc_.Format,
+                        fullscreen_desc_.ScanlineOrdering, fullscreen_desc_.Scaling};
+    desc->SampleDesc = desc_.SampleDesc;
+    desc->BufferUsage = desc_.BufferUsage;
+    desc->BufferCount = static_cast<UINT>(buffers_.size());
+    desc->OutputWindow = window_;
+    desc->Windowed = fullscreen_ ? FALSE : TRUE;
+    desc->SwapEffect = desc_.SwapEffect;
+    desc->Flags = desc_.Flags;
+    return S_OK;
+}
+
+HRESULT standin_swap_chain::GetDesc1(DXGI_SWAP_CHAIN_DESC1* desc) {
+    if (auto f = platform::take_fault("IDXGISwapChain1::GetDesc1")) return static_cast<HRESULT>(*f);
+    if (!desc) return E_INVALIDARG;
+    *desc = desc_;
+    desc->BufferCount = static_cast<UINT>(buffers_.size());
+    return S_OK;
+}
+
+HRESULT standin_swap_chain::GetFullscreenDesc(DXGI_SWAP_CHAIN_FULLSCREEN_DESC* desc) {
+    if (auto f = platform::take_fault("IDXGISwapChain1::GetFullscreenDesc")) return static_cast<HRESULT>(*f);
+    if (!desc) return E_INVALIDARG;
+    *desc = fullscreen_desc_;
+    desc->Windowed = fullscreen_ ? FALSE : TRUE;
+    return S_OK;
+}
+
+HRESULT standin_swap_chain::SetMaximumFrameLatency(UINT frames) {
+    if (auto f = platform::take_fault("IDXGISwapChain2::SetMaximumFrameLatency")) return static_cast<HRESULT>(*f);
+    if (!(desc_.Flags & DXGI_SWAP_CHAIN_FLAG_FRAME_LATENCY_WAITABLE_OBJECT)) return DXGI_ERROR_INVALID_CALL;
+    if (frames < 1 || frames > 16) return E_INVALIDARG;
+    trace_swap_chain_call("IDXGISwapChain2::SetMaximumFrameLatency(" + std::to_string(frames) + ")");
+    latency_ = frames;
+    return S_OK;
+}
+
+HRESULT standin_swap_chain::GetMaximumFrameLatency(UINT* frames) {
+    if (!frames) return E_INVALIDARG;
+    *frames = latency_;
+    return S_OK;
+}
+
+HRESULT standin_swap_chain::ResizeBuffers1(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags,
+                                           const UINT* creation_node_masks, IUnknown* const* present_queues) {
+    if (auto f = platform::take_fault("IDXGISwapChain3::ResizeBuffers1")) return static_cast<HRESULT>(*f);
+    if (count == 0 || count > 16 || !creation_node_masks || !present_queues) return E_INVALIDARG;
+    std::vector<presenting_queue*> queues;
+    auto release_queues = [&] {
+        for (auto* q : queues) q->Release();
+    };
+    for (UINT i = 0; i < count; ++i) {
+        presenting_queue* q = nullptr;
+        if (!present_queues[i] || present_queues[i]->QueryInterface(__uuidof(presenting_queue), com::as_out(&q)) != S_OK) {
+            release_queues();
+            return E_INVALIDARG;
+        }
+        queues.push_back(q);
+    }
+    std::string masks;
+    for (UINT i = 0; i < count; ++i) masks += (i ? " " : "") + std::to_string(creation_node_masks[i]);
+    trace_swap_chain_call("IDXGISwapChain3::ResizeBuffers1(" + std::to_string(count) + ", masks " + masks + ")");
+    if (width) desc_.Width = width;
+    if (height) desc_.Height = height;
+    if (format != DXGI_FORMAT_UNKNOWN) desc_.Format = format;
+    desc_.Flags = flags;
+    std::vector<IUnknown*> buffers;
+    for (UINT i = 0; i < count; ++i) {
+        IUnknown* buffer = nullptr;
+        if (queues[i]->create_back_buffer(desc_.Width, desc_.Height, desc_.Format, creation_node_masks[i], &buffer) !=
+            S_OK) {
+            for (auto* b : buffers) b->Release();
+            release_queues();
+            return E_INVALIDARG;
+        }
+        buffers.push_back(buffer);
+    }
+    release_buffers();
+    for (auto* q : queues_) q->Release();
+    buffers_ = std::move(buffers);
+    queues_ = std::move(queues);
+    current_ = 0;
+    return S_OK;
+}
+
+HRESULT standin_factory::CreateSwapChainForHwnd(IUnknown* device, HWND window, const DXGI_SWAP_CHAIN_DESC1* desc,
+                                                const DXGI_SWAP_CHAIN_FULLSCREEN_DESC* fullscreen_desc, IDXGIOutput*,
+                                                IDXGISwapChain1** swap_chain) {
+    HRESULT status = S_OK;
+    if (auto f = platform::take_fault("IDXGIFactory2::CreateSwapChainForHwnd")) {
+        status = static_cast<HRESULT>(*f);
+        // A status code still makes the swap chain, as the platform does.
+        if (FAILED(status)) return status;
+    }
+    if (!device || !desc || !swap_chain || !IsWindow(window)) return DXGI_ERROR_INVALID_CALL;
+    *swap_chain = nullptr;
+    const bool flip = desc->SwapEffect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL ||
+                      desc->SwapEffect == DXGI_SWAP_EFFECT_FLIP_DISCARD;
+    if (desc->BufferCount < (flip ? 2u : 1u) || desc->BufferCount > 16 || desc->Width == 0 || desc->Height == 0)
+        return DXGI_ERROR_INVALID_CALL;
+    presenting_queue* queue = nullptr;
+    if (device->QueryInterface(__uuidof(presenting_queue), com::as_out(&queue)) != S_OK) return DXGI_ERROR_INVALID_CALL;
+    DXGI_SWAP_CHAIN_FULLSCREEN_DESC fullscreen{};
+    fullscreen.Windowed = TRUE;
+    if (fullscreen_desc) fullscreen = *fullscreen_desc;
+    auto* created = new standin_swap_chain(queue, window, *desc, fullscreen);
+    queue->Release();
+    if (!created->create_buffers()) {
+        created->Release();
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    trace_swap_chain_call("IDXGIFactory2::CreateSwapChainForHwnd(" + std::to_string(desc->Width) + "x" +
+                          std::to_string(desc->Height) + ", " + std::to_string(desc->BufferCount) + " buffers)");
+    *swap_chain = created;
+    if (status == S_OK && !fullscreen.Windowed && (IsIconic(window) || !IsWindowVisible(window)))
+        status = DXGI_STATUS_OCCLUDED;
+    return status;
+}
+
+HRESULT standin_factory::MakeWindowAssociation(HWND window, UINT flags) {
+    if (auto f = platform::take_fault("IDXGIFactory1::MakeWindowAssociation")) return static_cast<HRESULT>(*f);
+    if (window && !IsWindow(window)) return DXGI_ERROR_INVALID_CALL;
+    trace_swap_chain_call("IDXGIFactory1::MakeWindowAssociation(" + std::to_string(flags) + ")");
+    return S_OK;
+}
+
+}  // namespace platform::dxgi
