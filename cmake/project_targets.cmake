@@ -61,6 +61,9 @@ function(project_tests)
   add_executable(${ARG_NAME} ${sources})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_ROOT_DIR})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Tests find their data through the source tree's absolute path; __FILE__
+  # is relative where a library maps source paths for its messages.
+  target_compile_definitions(${ARG_NAME} PRIVATE PROJECT_SOURCE_DIR="${PROJECT_ROOT_DIR}")
   project_warnings(${ARG_NAME})
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "PROJECT_SOURCE_DIR=${PROJECT_ROOT_DIR}")

@@ -585,3 +585,5 @@ void clear_message_boxes();
 bool screen_saver_active();
 
 }  // namespace platform::win32
+
+#include "platform/win32/win32_broadcast.hpp"

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <json/reader.h>
 
@@ -37,9 +39,7 @@ outcome run_tolvi(const std::string& arguments) {
 }
 
 std::filesystem::path built_in_settings() {
-    // apps/tolvi/tests -> repository root
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content" /
-           "tolvi" / "settings.json";
+    return std::filesystem::path(PROJECT_SOURCE_DIR) / "content" / "tolvi" / "settings.json";
 }
 
 TEST(Tolvi, EmptyPathsEndTheShellWithMinusOne) {
@@ -93,7 +93,99 @@ TEST(Tolvi, BuiltInSettingsRunToAResultDocument) {
     EXPECT_EQ(d["workload"]["name"].asString(), "selvane_workload");
     EXPECT_NE(d["startTime"]["utcTime"].asString(), "not-a-date-time");
     EXPECT_EQ(d["status"]["statusCode"].asString(), "ERROR");
-    EXPECT_EQ(d["status"]["detailedMessage"].asString(), "The Direct3D 12 workload is not part of this build.");
+    EXPECT_EQ(d["status"]["detailedMessage"].asString(), "The timeline test is not part of this build.");
+}
+
+// A run with its broadcasts traced: the settings are the built-in ones with
+// `changes` applied.
+struct traced_run {
+    Json::Value document;
+    std::vector<Json::Value> broadcasts;
+};
+
+traced_run run_traced(const zel::testing::temp_folder& dir, const Json::Value& changes) {
+    Json::Value settings = zel::ui::read_json_file(built_in_settings().string());
+    for (const auto& name : changes.getMemberNames()) settings[name] = changes[name];
+    std::ofstream(dir / "settings.json") << settings.toStyledString();
+    const auto trace = dir / "trace.jsonl";
+    const auto output = dir / "result.json";
+    const outcome o = run_tolvi("-i " + quoted((dir / "settings.json").string()) + " -o " + quoted(output.string()) +
+                                "");
+    (void)o;
+    traced_run run;
+    run.document = zel::ui::read_json_file(output.string());
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        Json::Value v;
+        Json::Reader().parse(line, v);
+        run.broadcasts.push_back(v);
+    }
+    return run;
+}
+
+class TolviTraced : public ::testing::Test {
+protected:
+    TolviTraced() {
+        setenv("PLATFORM_TRACE", (dir / "trace.jsonl").c_str(), 1);
+        setenv("HOME", dir.path().c_str(), 1);
+        unsetenv("XDG_DOCUMENTS_DIR");
+    }
+    ~TolviTraced() override { unsetenv("PLATFORM_TRACE"); }
+    zel::testing::temp_folder dir;
+};
+
+TEST_F(TolviTraced, SetUpAndWorkBroadcastTheirStatesAndTheDebugLogIsNumbered) {
+    Json::Value changes;
+    changes["window_message_id"] = 77;
+    changes["enable_debug_logging"] = true;
+    const auto log_folder = dir / "Documents" / "Orbelk" / "debug_log";
+    std::filesystem::create_directories(log_folder);
+    std::ofstream(log_folder / "WorkloadDebugLog.html") << "earlier run";
+
+    const traced_run run = run_traced(dir, changes);
+    ASSERT_EQ(run.broadcasts.size(), 4u);
+    const std::uint64_t expected_w[] = {0, 77, 77, 77};
+    for (int state = 0; state < 4; ++state) {
+        const Json::Value& b = run.broadcasts[static_cast<std::size_t>(state)];
+        EXPECT_EQ(b["name"].asString(), "OrbelkNvidiaDLSS") << state;
+        EXPECT_TRUE(b["broadcast"].asBool()) << state;
+        EXPECT_GE(b["message"].asUInt(), 0xC000u) << state;
+        EXPECT_EQ(b["lParam"].asInt(), state);
+        EXPECT_EQ(b["wParam"].asUInt64(), expected_w[state]) << state;
+    }
+    EXPECT_EQ(run.document["status"]["detailedMessage"].asString(), "The timeline test is not part of this build.");
+    EXPECT_TRUE(std::filesystem::exists(log_folder / "WorkloadDebugLog1.html"));
+    std::ifstream earlier(log_folder / "WorkloadDebugLog.html");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier run");
+}
+
+TEST_F(TolviTraced, UnusableSettingsFailSetUpWithoutWork) {
+    const struct {
+        const char* key;
+        Json::Value value;
+        std::string message;
+    } cases[] = {
+        {"dxgi_adapter_luid", Json::Value(Json::Int64{123456789012}), "No DXGI adapter with given luid found: 123456789012"},
+        {"max_frames_in_flight", 0, "max_frames_in_flight must be at least 1, not 0."},
+        {"rendering_resolution", [] {
+             Json::Value r(Json::arrayValue);
+             r.append(0);
+             r.append(0);
+             return r;
+         }(), "rendering_resolution must be at least 1x1, not 0x0."},
+        {"max_gpu_count", 5, "max_gpu_count must be from 1 to 4, not 5."},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir / "trace.jsonl");
+        Json::Value changes;
+        changes[c.key] = c.value;
+        const traced_run run = run_traced(dir, changes);
+        EXPECT_EQ(run.document["status"]["statusCode"].asString(), "ERROR") << c.key;
+        EXPECT_EQ(run.document["status"]["detailedMessage"].asString(), c.message) << c.key;
+        // The run driver skips work after a failed set-up: states 0 and 1 only.
+        ASSERT_EQ(run.broadcasts.size(), 2u) << c.key;
+        EXPECT_EQ(run.broadcasts[1]["lParam"].asInt(), 1) << c.key;
+    }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::string slurp(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::filesystem::path data_folder() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+std::filesystem::path data_folder() { return std::filesystem::path(PROJECT_SOURCE_DIR) / "engine/zel/ui/tests/data"; }
 
 Json::Value document_of(const workload_result& record) {
     Json::Value document;

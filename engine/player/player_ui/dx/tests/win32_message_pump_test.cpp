@@ -198,7 +198,7 @@ class MessageFailureRun : public MessagePump, public ::testing::WithParamInterfa
 
 TEST_P(MessageFailureRun, EndsWithAnErrorResult) {
     zel::testing::temp_folder dir;
-    const std::string settings = (std::filesystem::path(__FILE__).parent_path() / "data" / "settings.json").string();
+    const std::string settings = (std::filesystem::path(PROJECT_SOURCE_DIR) / "engine/player/player_ui/dx/tests/data/settings.json").string();
     pumping_workload w;
     w.send_outside_pump = GetParam();
     const zel::ui::workload_paths paths{settings, (dir / "result.json").string()};
