@@ -91,9 +91,8 @@ void fill_subresource(standin_resource* resource, UINT subresource, const std::v
     D3D12_PLACED_SUBRESOURCE_FOOTPRINT layout{};
     UINT rows = 0;
     UINT64 row_size = 0;
-    UINT64 total = 0;
     const D3D12_RESOURCE_DESC desc = resource->GetDesc();
-    if (!copyable_footprints(desc, subresource, 1, 0, &layout, &rows, &row_size, &total)) return;
+    if (!subresource_footprint(desc, subresource, &layout, &rows, &row_size)) return;
     const UINT width = layout.Footprint.Width;
     const UINT height = layout.Footprint.Height;
     std::vector<D3D12_RECT> areas;
@@ -140,8 +139,7 @@ std::optional<copy_region> region_of(const D3D12_TEXTURE_COPY_LOCATION& location
     if (!resource) return std::nullopt;
     if (location.Type == D3D12_TEXTURE_COPY_TYPE_PLACED_FOOTPRINT) return copy_region{resource, location.PlacedFootprint};
     D3D12_PLACED_SUBRESOURCE_FOOTPRINT layout{};
-    if (!copyable_footprints(resource->GetDesc(), location.SubresourceIndex, 1, 0, &layout, nullptr, nullptr,
-                             nullptr))
+    if (!subresource_footprint(resource->GetDesc(), location.SubresourceIndex, &layout, nullptr, nullptr))
         return std::nullopt;
     return copy_region{resource, layout};
 }

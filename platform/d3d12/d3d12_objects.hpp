@@ -2,6 +2,7 @@
 // The stand-in's Direct3D 12 objects.
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +34,12 @@ format_layout layout_of(DXGI_FORMAT format);
 bool copyable_footprints(const D3D12_RESOURCE_DESC& desc, UINT first, UINT count, UINT64 base_offset,
                          D3D12_PLACED_SUBRESOURCE_FOOTPRINT* layouts, UINT* row_counts, UINT64* row_sizes,
                          UINT64* total_bytes);
+
+// Where one subresource lies inside a resource's own bytes: subresources
+// are laid out one after another as the footprints of the whole resource
+// place them, so each has its own range.
+bool subresource_footprint(const D3D12_RESOURCE_DESC& desc, UINT subresource, D3D12_PLACED_SUBRESOURCE_FOOTPRINT* layout,
+                           UINT* row_count, UINT64* row_size);
 
 // The bytes a resource of this description occupies (0: it cannot be laid
 // out).
@@ -92,7 +99,10 @@ public:
 private:
     UINT64 size_;
     std::once_flag allocated_;
-    std::unique_ptr<std::byte[]> bytes_;
+    struct free_bytes {
+        void operator()(std::byte* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<std::byte, free_bytes> bytes_;
 };
 
 class standin_heap final : public object<ID3D12Heap> {

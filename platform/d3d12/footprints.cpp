@@ -1,6 +1,7 @@
 // Memory layout of resources: the format's block size and the copyable
 // footprints of each subresource.
 #include <algorithm>
+#include <vector>
 
 #include "platform/d3d12/d3d12_objects.hpp"
 
@@ -80,6 +81,21 @@ bool copyable_footprints(const D3D12_RESOURCE_DESC& desc, UINT first, UINT count
         offset = end;
     }
     if (total_bytes) *total_bytes = end - base_offset;
+    return true;
+}
+
+bool subresource_footprint(const D3D12_RESOURCE_DESC& desc, UINT subresource, D3D12_PLACED_SUBRESOURCE_FOOTPRINT* layout,
+                           UINT* row_count, UINT64* row_size) {
+    const UINT64 count = UINT64{subresource} + 1;
+    if (count > 0x10000) return false;
+    std::vector<D3D12_PLACED_SUBRESOURCE_FOOTPRINT> layouts(count);
+    std::vector<UINT> rows(count);
+    std::vector<UINT64> sizes(count);
+    if (!copyable_footprints(desc, 0, static_cast<UINT>(count), 0, layouts.data(), rows.data(), sizes.data(), nullptr))
+        return false;
+    if (layout) *layout = layouts.back();
+    if (row_count) *row_count = rows.back();
+    if (row_size) *row_size = sizes.back();
     return true;
 }
 

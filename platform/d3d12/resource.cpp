@@ -3,7 +3,9 @@
 // range of one process-wide GPU address space, so an address resolves back
 // to its resource.
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <map>
 
 #include "platform/d3d12/d3d12_objects.hpp"
@@ -32,8 +34,10 @@ address_space& addresses() {
 
 std::byte* memory_block::bytes() {
     std::call_once(allocated_, [this] {
-        bytes_ = std::make_unique<std::byte[]>(size_);
-        std::memset(bytes_.get(), 0, size_);
+        // calloc leaves large blocks to the system's zero pages, so a big
+        // mapped resource costs only the bytes that are written.
+        bytes_.reset(static_cast<std::byte*>(std::calloc(size_ ? size_ : 1, 1)));
+        if (!bytes_) throw std::bad_alloc();
     });
     return bytes_.get();
 }

@@ -109,6 +109,12 @@ dx_device::dx_device(globals&, const dx_device_creation_parameters& parameters)
     m_staging_resource_heap = std::make_unique<descriptor_heap>(*this, D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV,
                                                                 staging_resource_heap_capacity, false);
 
+    // Initial data of device-only resources goes through one upload buffer
+    // per node.
+    for (std::int32_t node = 0; node < m_afr.node_count; ++node)
+        m_upload_buffer[static_cast<std::size_t>(node)] = std::make_unique<dx_upload_buffer>(
+            m_native.device.get(), node, dx_upload_buffer::default_size, *m_memory_statistics);
+
     create_empty_root_signature(m_native.device.get(), 1, m_empty_root_signature.receive());
 
     if (m_progress_tracking) create_progress_buffer();
