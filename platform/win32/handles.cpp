@@ -1,4 +1,5 @@
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 #include "platform/win32/kernel_object.hpp"
@@ -7,7 +8,9 @@ namespace platform::win32 {
 namespace {
 
 struct handle_table {
-    std::mutex lock;
+    // Waits and signals on every thread look handles up; only creation and
+    // closing change the table.
+    std::shared_mutex lock;
     std::unordered_map<HANDLE, std::shared_ptr<kernel_object>> objects;
 };
 
@@ -28,7 +31,7 @@ HANDLE register_handle(std::shared_ptr<kernel_object> object) {
 
 std::shared_ptr<kernel_object> lookup_handle(HANDLE handle) {
     auto& t = table();
-    std::lock_guard guard(t.lock);
+    std::shared_lock guard(t.lock);
     auto it = t.objects.find(handle);
     if (it == t.objects.end()) {
         SetLastError(ERROR_INVALID_HANDLE);

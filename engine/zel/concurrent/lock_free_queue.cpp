@@ -78,14 +78,19 @@ bool lock_free_queue::try_pop(std::shared_ptr<task>& out, hazard_record& record)
     auto& hazard_tail = record.slot(1);
     for (;;) {
         queue_node* head = protect(head_, hazard_head);
-        queue_node* tail = tail_.load();
+        // Tail is read only when head has no back link yet. A back link means a
+        // node was linked in after head, so tail has moved past it and the
+        // comparison with tail could only come out unequal; skipping the read
+        // keeps the tail's cache line out of every consumer's cache, which
+        // the producers would otherwise have to take back on each push.
+        queue_node* prev = head->prev.load(std::memory_order_acquire);
+        queue_node* tail = prev ? nullptr : tail_.load();
 
         if (head->dummy) {
             if (tail == head) {
                 hazard_head.store(nullptr, std::memory_order_release);
                 return false;
             }
-            queue_node* prev = head->prev.load(std::memory_order_acquire);
             if (!prev) {
                 fix_back_links(head, record);
                 continue;
@@ -114,7 +119,6 @@ bool lock_free_queue::try_pop(std::shared_ptr<task>& out, hazard_record& record)
             continue;
         }
 
-        queue_node* prev = head->prev.load(std::memory_order_acquire);
         if (!prev) {
             fix_back_links(head, record);
             continue;
