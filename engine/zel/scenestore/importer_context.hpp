@@ -18,6 +18,7 @@ class material_table;
 class weak_item_collection;
 class force;
 class item;
+class import_budget;
 
 using chunk_reader = iff_chunk_reader<unsigned int>;
 
@@ -27,10 +28,17 @@ struct importer_context {
     material_table* materials = nullptr;
     // Item indices of each collection read, resolved once every item exists.
     std::map<weak_item_collection*, std::vector<std::uint32_t>>* collection_requests = nullptr;
+    // Keeps each requested collection alive until it is resolved, so a
+    // record dropped while reading (a duplicate parameter, a replaced
+    // source) cannot leave a dangling request; null when nobody resolves.
+    std::vector<std::shared_ptr<weak_item_collection>>* collection_owners = nullptr;
     // The scene's forces by number, from 0.
     std::map<std::uint32_t, std::shared_ptr<force>>* forces = nullptr;
     // Advanced by the readers that report progress; may be null.
     progress_report* progress = nullptr;
+    // What the import may still create, shared with nested model imports;
+    // null for no limit (a record read on its own).
+    import_budget* budget = nullptr;
 };
 
 struct exporter_context {

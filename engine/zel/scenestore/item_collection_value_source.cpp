@@ -12,7 +12,7 @@ std::unique_ptr<animatable_value_source_base> item_collection_value_source::clon
 }
 
 void item_collection_value_source::read(chunk_reader& reader, importer_context& context) {
-    read_item_collection(*collection_, reader, context);
+    read_item_collection(collection_, reader, context);
 }
 
 void item_collection_value_source::write(iff_chunk_writer& writer, exporter_context& context) const {

@@ -15,6 +15,12 @@ void read_item_collection(weak_item_collection& collection, chunk_reader& reader
     for (std::uint32_t& index : indices) index = reader.read_uint32();
 }
 
+void read_item_collection(const std::shared_ptr<weak_item_collection>& collection, chunk_reader& reader,
+                          importer_context& context) {
+    read_item_collection(*collection, reader, context);
+    if (context.collection_owners) context.collection_owners->push_back(collection);
+}
+
 void read_item_reference(chunk_reader& reader, std::vector<std::uint32_t>& indices) {
     if (!reader.has_more()) {
         indices.push_back(0);

@@ -83,7 +83,7 @@ std::shared_ptr<physics_scene> read_physics_scene(chunk_reader& reader,
 std::shared_ptr<constraint> read_constraint(chunk_reader& reader, importer_context& context) {
     auto record = std::make_shared<constraint>();
     record->items = make_weak_item_collection();
-    read_item_collection(*record->items, reader, context);
+    read_item_collection(record->items, reader, context);
     return record;
 }
 
