@@ -284,6 +284,26 @@ enum D3D12_FENCE_FLAGS : std::uint32_t {
 };
 
 // ---- pipeline state descriptions ------------------------------------------------------------
+enum D3D12_INPUT_CLASSIFICATION : std::int32_t {
+    D3D12_INPUT_CLASSIFICATION_PER_VERTEX_DATA = 0,
+    D3D12_INPUT_CLASSIFICATION_PER_INSTANCE_DATA = 1,
+};
+
+struct D3D12_INPUT_ELEMENT_DESC {
+    LPCSTR SemanticName;
+    UINT SemanticIndex;
+    DXGI_FORMAT Format;
+    UINT InputSlot;
+    UINT AlignedByteOffset;
+    D3D12_INPUT_CLASSIFICATION InputSlotClass;
+    UINT InstanceDataStepRate;
+};
+
+struct D3D12_INPUT_LAYOUT_DESC {
+    const D3D12_INPUT_ELEMENT_DESC* pInputElementDescs;
+    UINT NumElements;
+};
+
 enum D3D12_FILL_MODE : std::int32_t {
     D3D12_FILL_MODE_WIREFRAME = 2,
     D3D12_FILL_MODE_SOLID = 3,

@@ -65,6 +65,7 @@ public:
     void end_present() override;
     std::uint32_t all_nodes_mask() const override { return m_afr.all_nodes_mask(); }
     bool uses_raytracing_fallback() const override { return static_cast<bool>(m_native.rt_fallthrough_device); }
+    std::unique_ptr<input_layout> create_input_layout(const input_layout_desc& desc) override;
     graphics::afr_state& afr() override { return m_afr; }
     const graphics::feature_level& feature_level() const override { return *m_feature_level; }
 

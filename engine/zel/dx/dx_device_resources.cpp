@@ -8,6 +8,7 @@
 
 #include "engine/zel/dx/dx_device.hpp"
 #include "engine/zel/dx/dx_errors.hpp"
+#include "engine/zel/dx/dx_input_layout.hpp"
 #include "engine/zel/dx/native_support.hpp"
 #include "engine/zel/dx/native_utility.hpp"
 
@@ -345,6 +346,10 @@ void dx_device::get_resource_tiling(const native_resource& resource, std::uint32
     m_native.device->GetResourceTiling(native_ptr<ID3D12Resource>(resource.afr_data()), total_tile_count,
                                        &packed_mips, &tile_shape, &count, 0,
                                        reinterpret_cast<D3D12_SUBRESOURCE_TILING*>(tilings));
+}
+
+std::unique_ptr<input_layout> dx_device::create_input_layout(const input_layout_desc& desc) {
+    return std::make_unique<dx_input_layout>(desc);
 }
 
 native_query_heap dx_device::create_query_heap(const query_heap_desc& desc) {

@@ -13,6 +13,7 @@
 #include "engine/zel/graphics/command_queue.hpp"
 #include "engine/zel/graphics/device_memory_statistics.hpp"
 #include "engine/zel/graphics/feature_level.hpp"
+#include "engine/zel/graphics/input_layout.hpp"
 #include "engine/zel/graphics/native_descriptor_table.hpp"
 #include "engine/zel/graphics/resource_descriptions.hpp"
 #include "engine/zel/graphics/root_signature_description.hpp"
@@ -44,6 +45,7 @@ public:
     virtual void end_present() = 0;
     virtual std::uint32_t all_nodes_mask() const = 0;
     virtual bool uses_raytracing_fallback() const = 0;
+    virtual std::unique_ptr<input_layout> create_input_layout(const input_layout_desc& desc) = 0;
     virtual afr_state& afr() = 0;
     virtual const graphics::feature_level& feature_level() const = 0;
 
