@@ -3,7 +3,7 @@
 #include <fstream>
 #include <memory>
 
-#include "apps/d3d12_clear/frame_presenter.hpp"
+#include "engine/player/player_ui/dx/frame_presenter.hpp"
 #include "apps/d3d12_clear/headless_window.hpp"
 #include "engine/zel/dx/dx_command_queue.hpp"
 #include "engine/zel/dx/dx_device.hpp"
@@ -66,7 +66,7 @@ clear_result run_clear(const clear_options& options) {
     list->close();
     platform::dxgi::reset_presents();
     platform::dxgi::set_present_capture(true);
-    frame_presenter presenter(device, *swap_chain, 0);
+    player::ui::frame_presenter presenter(device, *swap_chain, 0);
     for (std::int32_t frame = 0; frame < options.frames; ++frame) {
         presenter.present([&](std::int32_t back_buffer) {
             list->reset(nullptr, -1);

@@ -362,7 +362,10 @@ class IDXGIDeviceSubObject : public IDXGIObject {};
 
 // Presenting: a window's swap chain of back buffers made on the presenting
 // queue's device. Present answers DXGI_STATUS_OCCLUDED while the window is
-// minimised or hidden, and takes injected faults like every call.
+// minimised or hidden, and takes injected faults like every call. When the
+// environment variable PLATFORM_TRACE names a file, each present (test
+// presents too) is appended to it as one JSON line:
+// {"call":"IDXGISwapChain::Present","syncInterval":1,"flags":0,"result":0}.
 class IDXGISwapChain : public IDXGIDeviceSubObject {
 public:
     virtual HRESULT Present(UINT sync_interval, UINT flags) = 0;

@@ -1,7 +1,10 @@
 // Swap chains of stand-in windows. A present runs after the work queued on
 // its buffer's queue so far, so a kept image shows what that work drew.
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <string>
 
 #include "platform/dxgi/dxgi_objects.hpp"
 #include "platform/machine/faults.hpp"
@@ -26,6 +29,15 @@ bool any_attached_output() {
         for (const auto& output : adapter.outputs)
             if (output.attached) return true;
     return false;
+}
+
+// Presents go to the run's trace file beside the broadcasts, one JSON line
+// each, so an end-to-end test can count the frames a program showed.
+void append_present_to_trace(UINT sync_interval, UINT flags, HRESULT result) {
+    const char* path = std::getenv("PLATFORM_TRACE");
+    if (!path || !*path) return;
+    std::ofstream(path, std::ios::app) << "{\"call\":\"IDXGISwapChain::Present\",\"syncInterval\":" << sync_interval
+                                       << ",\"flags\":" << flags << ",\"result\":" << result << "}\n";
 }
 
 }  // namespace
@@ -125,6 +137,7 @@ HRESULT standin_swap_chain::Present(UINT sync_interval, UINT flags) {
     // Scripted input moves once per pass of the window's frame loop: a real
     // present, or a test present that finds the window still hidden.
     if (!test || result == DXGI_STATUS_OCCLUDED) platform::win32::advance_input_frame();
+    append_present_to_trace(sync_interval, flags, result);
     if (test || result != S_OK) return result;
 
     IUnknown* buffer = buffers_.empty() ? nullptr : buffers_[current_];

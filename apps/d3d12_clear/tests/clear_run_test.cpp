@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "apps/d3d12_clear/clear_run.hpp"
-#include "apps/d3d12_clear/frame_presenter.hpp"
 #include "engine/zel/dxgi/dxgi_errors.hpp"
 #include "engine/zel/dxgi/factory.hpp"
 #include "engine/zel/globals.hpp"
@@ -63,26 +62,6 @@ TEST(ClearRun, SavesTheLastImageAsAPortablePixmap) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, std::string("P6\n2 1\n255\n") + std::string("\x00\xff\x00\x00\xff\x00", 6));
     std::filesystem::remove(path);
-}
-
-TEST(FitViewport, KeepsTheAspectRatioAndCentres) {
-    struct fit_case {
-        std::uint32_t rw, rh, cw, ch;
-        fitted_viewport expected;
-    };
-    const std::vector<fit_case> cases = {
-        {1920, 1080, 1920, 1080, {0, 0, 1920, 1080}},
-        {1920, 1080, 1920, 1200, {0, 60, 1920, 1080}},
-        {1920, 1080, 1280, 1080, {0, 180, 1280, 720}},
-        {1000, 1000, 1600, 900, {350, 0, 900, 900}},
-    };
-    for (const auto& c : cases) {
-        const fitted_viewport v = fit_viewport(c.rw, c.rh, c.cw, c.ch);
-        EXPECT_FLOAT_EQ(v.x, c.expected.x);
-        EXPECT_FLOAT_EQ(v.y, c.expected.y);
-        EXPECT_FLOAT_EQ(v.width, c.expected.width);
-        EXPECT_FLOAT_EQ(v.height, c.expected.height);
-    }
 }
 
 }  // namespace

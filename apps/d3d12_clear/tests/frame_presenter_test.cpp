@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "apps/d3d12_clear/frame_presenter.hpp"
+#include "engine/player/player_ui/dx/frame_presenter.hpp"
 #include "apps/d3d12_clear/headless_window.hpp"
 #include "engine/zel/dxgi/dxgi_errors.hpp"
 #include "engine/zel/dxgi/factory.hpp"
@@ -9,6 +9,8 @@
 
 namespace d3d12_clear {
 namespace {
+
+using player::ui::frame_presenter;
 
 class FramePresenterTest : public ::testing::Test {
 protected:

@@ -21,6 +21,9 @@ public:
 
     // Given once the window exists, for its handle.
     void set_native_window(native_window* window) { native_window_ = window; }
+    // The window that receives the events from now on (a window that wraps
+    // the native one takes them over).
+    void set_window(zel::ui::window* window) { window_ = window; }
 
     bool failed() const { return failed_; }
     const std::string& error_text() const { return error_text_; }

@@ -18,11 +18,14 @@ frame_pacing::frame_pacing(zel::graphics::device& device, std::int32_t frames_in
 frame_pacing::~frame_pacing() { stop(); }
 
 std::uint64_t frame_pacing::begin_frame() {
+    if (stopped_) return frame_counter_;
     slots_.acquire(INFINITE);
     return frame_counter_;
 }
 
-void frame_pacing::cancel_frame() { slots_.release(); }
+void frame_pacing::cancel_frame() {
+    if (!stopped_) slots_.release();
+}
 
 void frame_pacing::wait_for_pacing(const zel::graphics::command_queue& queue) const {
     queue.wait(*pacing_fence_, frame_counter_, -1);

@@ -29,7 +29,8 @@ public:
     frame_pacing& operator=(const frame_pacing&) = delete;
 
     // Takes a slot for the next frame, waiting without limit, and returns
-    // the frame's number.
+    // the frame's number. After `stop` nothing gives slots back, so frames
+    // (a window drawing while it shuts down) no longer wait for one.
     std::uint64_t begin_frame();
     // The frame began is not drawn after all (its window is occluded): the
     // slot goes back and the frame number stays.

@@ -8,8 +8,9 @@
 
 #include "engine/zel/dx/dx_device.hpp"
 #include "engine/zel/dxgi/swap_chain.hpp"
+#include "engine/zel/ui/window_contents.hpp"
 
-namespace d3d12_clear {
+namespace player::ui {
 
 class frame_presenter {
 public:
@@ -23,6 +24,14 @@ public:
     // zel::dxgi::dxgi_error with the GPU crash report.
     bool present(const std::function<void(std::int32_t back_buffer)>& render);
 
+    // The two halves of `present`, for a window that does more between
+    // them. True while the window stays occluded: draw nothing this frame.
+    bool skip_while_occluded();
+    // Presents what was drawn; `after_present` runs once the present was
+    // made, before the device moves to its next frame. Returns whether the
+    // frame was shown.
+    bool present_drawn(const std::function<void()>& after_present = {});
+
     std::uint64_t presented() const { return presented_; }
     std::uint64_t skipped() const { return skipped_; }
 
@@ -34,15 +43,13 @@ private:
     std::uint64_t skipped_ = 0;
 };
 
-// The largest viewport of the rendering size's aspect ratio that fits the
-// swap chain, centred.
-struct fitted_viewport {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-};
-fitted_viewport fit_viewport(std::uint32_t render_width, std::uint32_t render_height, std::uint32_t chain_width,
-                             std::uint32_t chain_height);
+// The largest viewport of the rendering resolution's aspect ratio inside
+// the back buffer, centred (letterboxed or pillarboxed). The ratios are
+// compared in lowest terms with integers, so equal aspect ratios fill the
+// buffer exactly; the fitted side is rounded to the nearest pixel and the
+// border split evenly, rounding down. An empty size on either side gives
+// the whole back buffer.
+zel::ui::viewport fit_viewport(std::int32_t render_width, std::int32_t render_height, std::int32_t buffer_width,
+                               std::int32_t buffer_height);
 
-}  // namespace d3d12_clear
+}  // namespace player::ui
