@@ -17,6 +17,8 @@ packages=(
   libclang-rt-14-dev
   # asset converter
   libyaml-cpp-dev libsquish-dev libastcenc-dev libstb-dev
+  # HLSL compilation and reflection behind the shader-compiler stand-in
+  glslang-dev spirv-tools libspirv-cross-c-shared-dev
   # reference encoder, used by a benchmark only
   libnvtt-bin
 )

@@ -1,0 +1,58 @@
+#include "platform/dxc/compiler_arguments.hpp"
+
+namespace platform::dxc {
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+void add_define(const std::string& definition, hlsl_compilation& request) {
+    const auto equals = definition.find('=');
+    if (equals == std::string::npos)
+        request.defines.emplace_back(definition, "1");
+    else
+        request.defines.emplace_back(definition.substr(0, equals), definition.substr(equals + 1));
+}
+
+}  // namespace
+
+std::string apply_compiler_arguments(const std::vector<std::string>& arguments, hlsl_compilation& request) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string argument = trimmed(arguments[i]);
+        auto value = [&](std::string& out) {
+            if (i + 1 >= arguments.size()) return false;
+            out = trimmed(arguments[++i]);
+            return true;
+        };
+        if (argument.empty() || argument == "-Ges" || argument == "-Zpc") continue;
+        if (argument == "-WX") {
+            request.warnings_are_errors = true;
+        } else if (argument == "-Zpr") {
+            request.row_major_matrices = true;
+        } else if (argument == "-Zi") {
+            request.debug_info = true;
+        } else if (argument == "-Od" || argument == "-O0") {
+            request.optimization_level = 0;
+        } else if (argument.size() == 3 && argument.compare(0, 2, "-O") == 0 && argument[2] >= '1' &&
+                   argument[2] <= '3') {
+            request.optimization_level = argument[2] - '0';
+        } else if (argument == "-D" || argument == "-E" || argument == "-T") {
+            std::string given;
+            if (!value(given) || given.empty()) return argument;
+            if (argument == "-D") add_define(given, request);
+            if (argument == "-E") request.entry_point = given;
+            if (argument == "-T") request.profile = given;
+        } else if (argument.compare(0, 2, "-D") == 0) {
+            add_define(argument.substr(2), request);
+        } else {
+            return argument;
+        }
+    }
+    return {};
+}
+
+}  // namespace platform::dxc
