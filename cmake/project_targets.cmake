@@ -5,9 +5,12 @@
 set(PROJECT_ROOT_DIR ${CMAKE_SOURCE_DIR})
 
 function(project_warnings target)
-  # Cache-line padding members are deliberately never read.
+  # Cache-line padding members are deliberately never read. GCC 12 reports
+  # maybe-uninitialized falsely inside std::regex and std::function when the
+  # sanitizers change inlining, so that one stays a warning.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
-                         $<$<CXX_COMPILER_ID:Clang>:-Wno-unused-private-field>)
+                         $<$<CXX_COMPILER_ID:Clang>:-Wno-unused-private-field>
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>)
 endfunction()
 
 # project_library(NAME <target> [DIRS <dir>...] [SOURCES <file>...]

@@ -191,6 +191,7 @@ enum D3D12_RESOURCE_FLAGS : std::uint32_t {
 
 enum D3D12_RESOURCE_STATES : std::uint32_t {
     D3D12_RESOURCE_STATE_COMMON = 0,
+    D3D12_RESOURCE_STATE_PRESENT = 0,
     D3D12_RESOURCE_STATE_RENDER_TARGET = 0x4,
     D3D12_RESOURCE_STATE_UNORDERED_ACCESS = 0x8,
     D3D12_RESOURCE_STATE_DEPTH_WRITE = 0x10,
@@ -1007,6 +1008,15 @@ public:
     virtual HRESULT CreateCommandSignature(const D3D12_COMMAND_SIGNATURE_DESC* desc,
                                            ID3D12RootSignature* root_signature, REFIID riid, void** signature) = 0;
     virtual HRESULT SetStablePowerState(BOOL enable) = 0;
+
+    // A kernel handle that lets another device of the process open the same
+    // fence (created D3D12_FENCE_FLAG_SHARED) or committed resource (heap
+    // flag D3D12_HEAP_FLAG_SHARED): both devices then see one object, so a
+    // copy into a shared texture is read by the other device's queue. Other
+    // objects give E_INVALIDARG. Close the handle with CloseHandle.
+    virtual HRESULT CreateSharedHandle(ID3D12DeviceChild* object, const SECURITY_ATTRIBUTES* attributes,
+                                       DWORD access, LPCWSTR name, HANDLE* handle) = 0;
+    virtual HRESULT OpenSharedHandle(HANDLE handle, REFIID riid, void** object) = 0;
 };
 
 class ID3D12Device1 : public ID3D12Device {};

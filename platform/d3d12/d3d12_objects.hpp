@@ -136,6 +136,9 @@ public:
     UINT64 size() const { return size_; }
     int map_count() const { return map_count_; }
     bool reserved() const { return memory_ == nullptr; }
+    // Created on a shared heap, so other devices may open it.
+    bool shareable() const { return shareable_; }
+    void set_shareable() { shareable_ = true; }
 
 private:
     D3D12_HEAP_PROPERTIES heap_;
@@ -145,11 +148,13 @@ private:
     UINT64 offset_;
     D3D12_GPU_VIRTUAL_ADDRESS address_;
     int map_count_ = 0;
+    bool shareable_ = false;
 };
 
 class standin_fence final : public object<ID3D12Fence> {
 public:
-    explicit standin_fence(UINT64 initial_value);
+    explicit standin_fence(UINT64 initial_value, D3D12_FENCE_FLAGS flags = D3D12_FENCE_FLAG_NONE);
+    bool shareable() const { return (flags_ & D3D12_FENCE_FLAG_SHARED) != 0; }
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
     UINT64 GetCompletedValue() override;
@@ -168,6 +173,7 @@ private:
     std::condition_variable reached_;
     UINT64 completed_;
     std::vector<waiter> waiters_;
+    D3D12_FENCE_FLAGS flags_;
 };
 
 // Slots are kept only once written, so a large heap costs little.
@@ -298,6 +304,9 @@ public:
                                     const D3D12_RESOURCE_DESC* desc, D3D12_RESOURCE_STATES initial_state,
                                     const D3D12_CLEAR_VALUE* clear_value, REFIID riid, void** resource) override;
     HRESULT CreateFence(UINT64 initial_value, D3D12_FENCE_FLAGS flags, REFIID riid, void** fence) override;
+    HRESULT CreateSharedHandle(ID3D12DeviceChild* object, const SECURITY_ATTRIBUTES* attributes, DWORD access,
+                               LPCWSTR name, HANDLE* handle) override;
+    HRESULT OpenSharedHandle(HANDLE handle, REFIID riid, void** object) override;
     void GetCopyableFootprints(const D3D12_RESOURCE_DESC* desc, UINT first_subresource, UINT subresource_count,
                                UINT64 base_offset, D3D12_PLACED_SUBRESOURCE_FOOTPRINT* layouts, UINT* row_counts,
                                UINT64* row_sizes, UINT64* total_bytes) override;

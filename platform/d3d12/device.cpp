@@ -144,15 +144,16 @@ HRESULT standin_device::CreateCommittedResource(const D3D12_HEAP_PROPERTIES* hea
                std::to_string(heap_flags) + ", state " + std::to_string(initial_state) + ", " +
                std::to_string(size) + " bytes, node mask " + std::to_string(heap_properties->CreationNodeMask) +
                ")");
-    return hand_out(new standin_resource(*heap_properties, *desc, size, std::make_shared<memory_block>(size), 0),
-                    riid, resource);
+    auto* created = new standin_resource(*heap_properties, *desc, size, std::make_shared<memory_block>(size), 0);
+    if (heap_flags & D3D12_HEAP_FLAG_SHARED) created->set_shareable();
+    return hand_out(created, riid, resource);
 }
 
-HRESULT standin_device::CreateFence(UINT64 initial_value, D3D12_FENCE_FLAGS, REFIID riid, void** fence) {
+HRESULT standin_device::CreateFence(UINT64 initial_value, D3D12_FENCE_FLAGS flags, REFIID riid, void** fence) {
     if (auto f = platform::take_fault("ID3D12Device::CreateFence")) return static_cast<HRESULT>(*f);
     if (!fence) return E_INVALIDARG;
     *fence = nullptr;
-    return hand_out(new standin_fence(initial_value), riid, fence);
+    return hand_out(new standin_fence(initial_value, flags), riid, fence);
 }
 
 void standin_device::GetCopyableFootprints(const D3D12_RESOURCE_DESC* desc, UINT first_subresource,

@@ -5,7 +5,8 @@
 
 namespace platform::d3d12 {
 
-standin_fence::standin_fence(UINT64 initial_value) : completed_(initial_value) {}
+standin_fence::standin_fence(UINT64 initial_value, D3D12_FENCE_FLAGS flags)
+    : completed_(initial_value), flags_(flags) {}
 
 HRESULT standin_fence::QueryInterface(REFIID riid, void** object) {
     return com::query<ID3D12Fence, ID3D12Pageable, ID3D12DeviceChild, ID3D12Object>(this, riid, object);

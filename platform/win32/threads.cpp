@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <thread>
 
 #include "platform/win32/kernel_object.hpp"
@@ -29,7 +30,9 @@ struct thread_state {
 
 class thread_object final : public kernel_object {
 public:
-    explicit thread_object(std::shared_ptr<thread_state> state) : state_(std::move(state)) {}
+    thread_object(std::shared_ptr<thread_state> state, DWORD id) : state_(std::move(state)), id_(id) {}
+
+    DWORD id() const { return id_; }
 
     DWORD wait(DWORD milliseconds) override {
         std::unique_lock lock(state_->lock);
@@ -57,6 +60,7 @@ public:
 
 private:
     std::shared_ptr<thread_state> state_;
+    DWORD id_;
 };
 
 const HANDLE current_thread_pseudo = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-2));
@@ -107,8 +111,8 @@ std::uintptr_t _beginthreadex(void*, unsigned, unsigned (*start)(void*), void* a
         return 0;
     }
     auto state = std::make_shared<thread_state>();
-    auto object = std::make_shared<thread_object>(state);
     const DWORD id = next_thread_id.fetch_add(1);
+    auto object = std::make_shared<thread_object>(state, id);
     if (!(flags & CREATE_SUSPENDED)) object->resume();
     try {
         std::thread([state, start, argument, id] {
@@ -161,6 +165,59 @@ void Sleep(DWORD milliseconds) {
         std::this_thread::yield();
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+namespace {
+
+struct priority_table {
+    std::mutex lock;
+    std::map<DWORD, int> by_thread;
+};
+
+priority_table& priorities() {
+    static priority_table table;
+    return table;
+}
+
+bool valid_priority(int priority) {
+    return (priority >= THREAD_PRIORITY_LOWEST && priority <= THREAD_PRIORITY_HIGHEST) ||
+           priority == THREAD_PRIORITY_TIME_CRITICAL || priority == THREAD_PRIORITY_IDLE;
+}
+
+// The thread a handle names, or 0 (last error set) for no thread.
+DWORD thread_of(HANDLE thread) {
+    if (thread == current_thread_pseudo) return GetCurrentThreadId();
+    auto object = lookup_as<thread_object>(thread);
+    return object ? object->id() : 0;
+}
+
+}  // namespace
+
+BOOL SetThreadPriority(HANDLE thread, int priority) {
+    if (failed_by_injection("SetThreadPriority")) return FALSE;
+    const DWORD id = thread_of(thread);
+    if (id == 0) return FALSE;
+    if (!valid_priority(priority)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto& table = priorities();
+    std::lock_guard guard(table.lock);
+    table.by_thread[id] = priority;
+    return TRUE;
+}
+
+int GetThreadPriority(HANDLE thread) {
+    const DWORD id = thread_of(thread);
+    if (id == 0) return THREAD_PRIORITY_ERROR_RETURN;
+    return platform::win32::thread_priority(id);
+}
+
+int platform::win32::thread_priority(DWORD thread_id) {
+    auto& table = priorities();
+    std::lock_guard guard(table.lock);
+    const auto found = table.by_thread.find(thread_id);
+    return found == table.by_thread.end() ? THREAD_PRIORITY_NORMAL : found->second;
 }
 
 BOOL SwitchToThread() {

@@ -157,6 +157,20 @@ BOOL GetExitCodeThread(HANDLE thread, DWORD* exit_code);
 void Sleep(DWORD milliseconds);
 BOOL SwitchToThread();
 
+// Scheduling priorities are recorded per thread (the host's scheduler is
+// left alone); a thread that never set one reads THREAD_PRIORITY_NORMAL.
+// Takes the current-thread pseudo handle or a handle of _beginthreadex.
+constexpr int THREAD_PRIORITY_LOWEST = -2;
+constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;
+constexpr int THREAD_PRIORITY_NORMAL = 0;
+constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
+constexpr int THREAD_PRIORITY_HIGHEST = 2;
+constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
+constexpr int THREAD_PRIORITY_IDLE = -15;
+constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7fffffff;
+BOOL SetThreadPriority(HANDLE thread, int priority);
+int GetThreadPriority(HANDLE thread);
+
 // Returns the thread handle (0 on failure, errno set) and writes the thread
 // id. The start routine runs on a new thread once the thread is resumed.
 std::uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigned (*start)(void*),
@@ -257,6 +271,7 @@ int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int length, L
 // ---- files ----------------------------------------------------------------------
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
+constexpr DWORD GENERIC_ALL = 0x10000000;
 constexpr DWORD FILE_SHARE_READ = 0x1;
 constexpr DWORD FILE_SHARE_WRITE = 0x2;
 constexpr DWORD CREATE_NEW = 1;
@@ -307,6 +322,8 @@ namespace platform::win32 {
 // Text passed to OutputDebugString since the last clear.
 std::string debug_output();
 void clear_debug_output();
+// The priority a thread set, by thread id (GetCurrentThreadId on it).
+int thread_priority(DWORD thread_id);
 
 // The Win32 error code for a POSIX errno value.
 DWORD error_from_errno(int error_number);

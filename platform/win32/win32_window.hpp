@@ -374,6 +374,11 @@ BOOL SetForegroundWindow(HWND window);
 // After a focus loss (platform::win32::post_input) this is a window of
 // another process.
 HWND GetForegroundWindow();
+// Whether other processes may take the foreground with SetForegroundWindow.
+// Recorded only: no other process of the stand-in asks for it.
+constexpr UINT LSFW_LOCK = 1;
+constexpr UINT LSFW_UNLOCK = 2;
+BOOL LockSetForegroundWindow(UINT lock_code);
 // 0 (with ERROR_INVALID_WINDOW_HANDLE) for a handle that names no window.
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD process_id);
 
@@ -515,6 +520,11 @@ DWORD GetProcessImageFileNameA(HANDLE process, LPSTR file_name, DWORD size);
 
 // ---- what tests and scripted runs use ----------------------------------------------------------
 namespace platform::win32 {
+
+// Whether LockSetForegroundWindow(LSFW_LOCK) holds (cleared by LSFW_UNLOCK
+// and by reset_foreground_lock, for tests).
+bool foreground_locked();
+void reset_foreground_lock();
 
 // Input and window events from outside the program, as a user or the system
 // would cause them. Keys, characters, the mouse and close requests are

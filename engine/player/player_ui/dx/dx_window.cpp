@@ -65,11 +65,15 @@ dx_window::dx_window(win32_window_creation_info info, const dx_window_creation_p
     frame_fence_event_ = device_.create_fence_event(true);
     create_swap_chain();
 
-    // Buffer k is drawn by node k mod node count, on that node's queue.
-    std::vector<IUnknown*> queues;
-    for (std::int32_t node = 0; node < device_.afr().node_count; ++node)
-        queues.push_back(device_.main_dx_command_queue().native(node));
-    swap_chain_->resize_buffers(device_.afr().node_count, queues.data());
+    if (display_backend_) {
+        build_copy_resources();
+    } else {
+        // Buffer k is drawn by node k mod node count, on that node's queue.
+        std::vector<IUnknown*> queues;
+        for (std::int32_t node = 0; node < device_.afr().node_count; ++node)
+            queues.push_back(device_.main_dx_command_queue().native(node));
+        swap_chain_->resize_buffers(device_.afr().node_count, queues.data());
+    }
 
     presenter_ = std::make_unique<frame_presenter>(device_, *swap_chain_, vsync_ ? 1u : 0u);
     back_buffers_ = std::make_unique<back_buffer_target>(device_);
@@ -177,10 +181,16 @@ void dx_window::create_swap_chain() {
         swap_chain_ = factory_.create_swap_chain_for_hwnd(hwnd, queue, full);
         ShowCursor(FALSE);
         swap_chain_->set_maximum_frame_latency(latency);
+        LockSetForegroundWindow(LSFW_LOCK);
         return;
     }
     log("Creating full screen swap chain: " + size_text(full.desc.Width, full.desc.Height));
     log(rendering);
+    // A display on another GPU is presented by a device of its own.
+    if (display_on_other_gpu_) {
+        build_display_backend();
+        queue = display_backend_->queue.get();
+    }
     swap_chain_ = factory_.create_swap_chain_for_hwnd(hwnd, queue, full);
     factory_.make_window_association(hwnd);
     if (!swap_chain_->try_set_fullscreen(output_.get()))
@@ -188,6 +198,7 @@ void dx_window::create_swap_chain() {
             "Exclusive full screen mode is not available. Possible reason is that the focus was switched before the "
             "application managed to change into full screen");
     ShowCursor(FALSE);
+    LockSetForegroundWindow(LSFW_LOCK);
 }
 
 void dx_window::update_viewport() {
@@ -231,7 +242,9 @@ void dx_window::handle(zel::ui::events::draw_event& e) {
         pacing_->cancel_frame();
         throw;
     }
-    if (swap_chain_)
+    if (swap_chain_ && copy_)
+        draw_through_copy();
+    else if (swap_chain_)
         draw_to_swap_chain();
     else
         draw_offscreen();
@@ -294,7 +307,12 @@ void dx_window::draw_offscreen() {
     device_.end_present();
 }
 
-void dx_window::stop_frame_pacing() { pacing_->stop(); }
+void dx_window::stop_frame_pacing() {
+    if (pacing_stopped_) return;
+    pacing_stopped_ = true;
+    pacing_->stop();
+    drain_display_backend();
+}
 
 void dx_window::shutdown() {
     stop_frame_pacing();

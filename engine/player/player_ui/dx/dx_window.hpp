@@ -10,6 +10,8 @@
 #include <string>
 
 #include "engine/player/player_ui/dx/back_buffer_target.hpp"
+#include "engine/player/player_ui/dx/copy_resources.hpp"
+#include "engine/player/player_ui/dx/display_backend.hpp"
 #include "engine/player/player_ui/dx/frame_pacing.hpp"
 #include "engine/player/player_ui/dx/frame_presenter.hpp"
 #include "engine/player/player_ui/dx/win32_features.hpp"
@@ -99,6 +101,8 @@ public:
     const std::shared_ptr<zel::dxgi::output>& output() const { return output_; }
     const std::shared_ptr<zel::dxgi::adapter>& display_adapter() const { return display_adapter_; }
     bool display_on_other_gpu() const { return display_on_other_gpu_; }
+    // Whether frames are copied to a present device on the display's GPU.
+    bool copies_to_display_gpu() const { return copy_ != nullptr; }
     std::int32_t frames_in_flight() const { return pacing_->frames_in_flight(); }
     const frame_pacing& pacing() const { return *pacing_; }
     std::size_t cached_back_buffers() const { return back_buffers_ ? back_buffers_->size() : 0; }
@@ -111,6 +115,13 @@ private:
     void update_viewport();
     void draw_offscreen();
     void draw_to_swap_chain();
+    // The display-GPU path (exclusive full screen on another GPU's display).
+    void build_display_backend();
+    void build_copy_resources();
+    void draw_through_copy();
+    void present_copied_frame(std::int32_t render_slot);
+    // Waits until the present GPU has done every copy submitted to it.
+    void drain_display_backend();
     void log(const std::string& text) { log_.write(nullptr, text); }
 
     // Declared first, destroyed last: it destroys the platform window.
@@ -135,6 +146,11 @@ private:
     std::unique_ptr<frame_presenter> presenter_;
     std::unique_ptr<back_buffer_target> back_buffers_;
     std::shared_ptr<zel::ui::window_contents> contents_;
+    // Only with the display on another GPU in exclusive full screen.
+    // Released before the copy resources.
+    std::unique_ptr<copy_resources> copy_;
+    std::unique_ptr<display_backend> display_backend_;
+    bool pacing_stopped_ = false;
 };
 
 }  // namespace player::ui

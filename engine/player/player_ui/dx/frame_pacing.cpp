@@ -1,5 +1,6 @@
 #include "engine/player/player_ui/dx/frame_pacing.hpp"
 
+#include <future>
 #include <stdexcept>
 
 #include "platform/d3d12/d3d12.hpp"
@@ -12,7 +13,18 @@ frame_pacing::frame_pacing(zel::graphics::device& device, std::int32_t frames_in
     pacing_fence_ = device.create_fence(0, D3D12_FENCE_FLAG_SHARED);
     completion_fence_ = device.create_fence(0, D3D12_FENCE_FLAG_NONE);
     completion_event_ = device.create_fence_event(false);
-    thread_ = std::thread([this] { pacing_loop(); });
+    // A time-critical pacing thread signals the next present itself, so it
+    // must run as soon as a frame completes; otherwise it only refills
+    // slots and runs just above the window thread.
+    const int priority = time_critical ? THREAD_PRIORITY_TIME_CRITICAL : THREAD_PRIORITY_HIGHEST;
+    std::promise<DWORD> started;
+    std::future<DWORD> thread_id = started.get_future();
+    thread_ = std::thread([this, priority, &started] {
+        SetThreadPriority(GetCurrentThread(), priority);
+        started.set_value(GetCurrentThreadId());
+        pacing_loop();
+    });
+    thread_id_ = thread_id.get();
 }
 
 frame_pacing::~frame_pacing() { stop(); }

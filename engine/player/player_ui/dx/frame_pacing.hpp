@@ -48,6 +48,9 @@ public:
     std::int64_t free_slots() const { return slots_.count(); }
     std::int32_t frames_in_flight() const { return frames_in_flight_; }
     zel::graphics::fence& pacing_fence() { return *pacing_fence_; }
+    // The pacing thread's id (GetCurrentThreadId on it); its priority is
+    // set before the constructor returns.
+    DWORD thread_id() const { return thread_id_; }
 
 private:
     void pacing_loop();
@@ -63,6 +66,7 @@ private:
     std::atomic<bool> stop_requested_{false};
     bool stopped_ = false;
     std::thread thread_;
+    DWORD thread_id_ = 0;
 };
 
 }  // namespace player::ui
