@@ -29,7 +29,12 @@ struct command_result {
 
 command_result run_command(const std::string& command) {
     command_result result;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    // The host unloads the library before it exits; under the address
+    // sanitizer, memory still held by the unloaded module is reported as a
+    // leak of an unknown module. The converter's own leaks are checked by the
+    // in-process tests, so the host's leak report is switched off here.
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("ASAN_OPTIONS=detect_leaks=0 " + command + " 2>&1").c_str(), "r"),
+                                               pclose);
     if (!pipe) return result;
     std::array<char, 256> buffer{};
     while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) result.output += buffer.data();

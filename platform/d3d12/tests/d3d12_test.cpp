@@ -78,9 +78,10 @@ TEST(D3D12Device, CopyableFootprintsAlignRowsAndPlacementsAndCountBlocks) {
     ASSERT_EQ(D3D12CreateDevice(nullptr, D3D_FEATURE_LEVEL_11_0, IID_PPV_ARGS(device.out())), S_OK);
 
     const auto bc1 = texture(D3D12_RESOURCE_DIMENSION_TEXTURE2D, 100, 60, 1, 2, DXGI_FORMAT_BC1_UNORM);
-    D3D12_PLACED_SUBRESOURCE_FOOTPRINT layouts[2];
-    UINT rows[2];
-    UINT64 row_sizes[2], total = 0;
+    // Room for the three subresources asked for at the end.
+    D3D12_PLACED_SUBRESOURCE_FOOTPRINT layouts[3];
+    UINT rows[3];
+    UINT64 row_sizes[3], total = 0;
     device.p->GetCopyableFootprints(&bc1, 0, 2, 0, layouts, rows, row_sizes, &total);
     EXPECT_EQ(layouts[0].Offset, 0u);
     EXPECT_EQ(layouts[0].Footprint.Width, 100u);

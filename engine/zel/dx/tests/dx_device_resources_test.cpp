@@ -108,7 +108,8 @@ TEST(DxDeviceResources, PlacedResourcesShareTheirHeapsBytes) {
     device_fixture f(1);
     dx_device& device = *f.device;
     native_resource_heap heap = device.create_resource_heap(resource_heap_desc{2, 1 << 20, 0, 0, false});
-    const char text[] = "placed";
+    // Initial data covers the whole 64-byte buffer.
+    char text[64] = "placed";
     const subresource_data data{text, 0, 0};
     native_buffer a = device.create_buffer(heap, 0, buffer_desc{64, 0}, D3D12_RESOURCE_STATE_GENERIC_READ, &data);
     native_buffer b = device.create_buffer(heap, 0, buffer_desc{64, 0}, D3D12_RESOURCE_STATE_GENERIC_READ, nullptr);
