@@ -6,11 +6,15 @@ set(PROJECT_ROOT_DIR ${CMAKE_SOURCE_DIR})
 
 function(project_warnings target)
   # Cache-line padding members are deliberately never read. GCC 12 reports
-  # maybe-uninitialized falsely inside std::regex and std::function when the
-  # sanitizers change inlining, so that one stays a warning.
+  # maybe-uninitialized (inside std::regex and std::function under the
+  # sanitizers), restrict (inside std::string concatenation at -O2) and
+  # stringop-overflow (vector insertion at -O2) falsely, so those stay
+  # warnings.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
                          $<$<CXX_COMPILER_ID:Clang>:-Wno-unused-private-field>
-                         $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>)
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-error=stringop-overflow>)
 endfunction()
 
 # project_library(NAME <target> [DIRS <dir>...] [SOURCES <file>...]
