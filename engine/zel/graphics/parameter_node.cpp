@@ -22,6 +22,17 @@ void parameter_node::set_source(std::shared_ptr<parameter_source_base> source) {
     source_changed_.notify(&change);
 }
 
+std::shared_ptr<parameter_node> make_parameter_node() { return std::make_shared<parameter_node>(); }
+
+std::shared_ptr<parameter_node> make_string_parameter_node(
+    const std::string& text, std::shared_ptr<basic_parameter_source<std::string>>& holder) {
+    if (holder)
+        holder->set_value(text);
+    else
+        holder = std::make_shared<basic_parameter_source<std::string>>(text);
+    return std::make_shared<parameter_node>(holder);
+}
+
 void parameter_node::update(float time) {
     if (source_) source_->update(time);
     for (const auto& [name, child] : children_)

@@ -3,7 +3,9 @@
 // Parameters bound to a node follow its source when the node replaces it.
 #include <map>
 #include <memory>
+#include <string>
 
+#include "engine/zel/graphics/basic_parameter_source.hpp"
 #include "engine/zel/graphics/parameter_source.hpp"
 #include "engine/zel/observable.hpp"
 #include "engine/zel/symbol_table.hpp"
@@ -40,5 +42,14 @@ private:
     std::shared_ptr<parameter_source_base> source_;
     basic_observable<parameter_source_changed*> source_changed_;
 };
+
+// Nodes built by code rather than from a scene.
+std::shared_ptr<parameter_node> make_parameter_node();
+// A node showing the text through the holder's source: a source already in
+// the holder takes the text (its observers are told only when it differs),
+// else a new one is made and stored there. Several nodes made over one
+// holder therefore show the same, changeable text.
+std::shared_ptr<parameter_node> make_string_parameter_node(
+    const std::string& text, std::shared_ptr<basic_parameter_source<std::string>>& holder);
 
 }  // namespace zel::graphics

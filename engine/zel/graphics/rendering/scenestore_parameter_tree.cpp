@@ -1,0 +1,26 @@
+#include "engine/zel/graphics/rendering/scenestore_parameter_tree.hpp"
+
+#include <memory>
+#include <string_view>
+
+#include "engine/zel/graphics/rendering/scenestore_parameter_source.hpp"
+#include "engine/zel/scenestore/parameter_node.hpp"
+
+namespace zel::graphics::rendering {
+
+void build_from_scenestore(parameter_node& node, const scenestore::parameter_collection& parameters,
+                           symbol_table& names) {
+    for (const auto& parameter : parameters) {
+        if (!parameter) continue;
+        auto child = std::make_shared<parameter_node>(make_scenestore_parameter_source(parameter->value_source));
+        build_from_scenestore(*child, parameter->children, names);
+        symbol name;
+        {
+            light_mutex::scoped_lock guard(names.lock());
+            name = names.get_unlocked(std::string_view(parameter->name));
+        }
+        node.set_child(name, std::move(child));
+    }
+}
+
+}  // namespace zel::graphics::rendering
