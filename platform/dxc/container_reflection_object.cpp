@@ -1,6 +1,14 @@
 #include "platform/dxc/container_reflection_object.hpp"
 
+#include <cstring>
+#include <exception>
+
 #include "platform/dxc/dxc_blob.hpp"
+#include "platform/dxc/hlsl_compilation.hpp"
+#include "platform/dxc/reflected_shader.hpp"
+#include "platform/dxc/shader_declarations.hpp"
+#include "platform/dxc/shader_reflection_object.hpp"
+#include "platform/machine/faults.hpp"
 
 namespace platform::dxc {
 
@@ -54,12 +62,46 @@ HRESULT container_reflection_object::FindFirstPartKind(UINT32 kind, UINT32* resu
     return E_FAIL;
 }
 
-HRESULT container_reflection_object::GetPartReflection(UINT32 index, REFIID, void** object) {
+HRESULT container_reflection_object::GetPartReflection(UINT32 index, REFIID riid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    std::lock_guard guard(lock_);
-    if (index >= parts_.size()) return E_INVALIDARG;
-    return E_NOTIMPL;
+    if (riid != IID_ID3D12ShaderReflection && riid != IID_ID3D11ShaderReflection) return E_NOINTERFACE;
+    if (auto fault = platform::take_fault("IDxcContainerReflection::GetPartReflection"))
+        return static_cast<HRESULT>(*fault);
+
+    // Copy what reflection needs while the container is held, so that a
+    // Load on another thread cannot change it half-way.
+    std::vector<std::uint8_t> code;
+    register_shifts shifts;
+    shader_declarations declarations;
+    {
+        std::lock_guard guard(lock_);
+        if (index >= parts_.size() || parts_[index].kind != hlsl::DFCC_DXIL) return E_INVALIDARG;
+        code = parts_[index].bytes;
+        for (const shader_part& part : parts_) {
+            if (part.kind == register_shift_part_kind() && part.bytes.size() == 16) {
+                std::uint32_t words[4];
+                std::memcpy(words, part.bytes.data(), sizeof words);
+                shifts = {words[0], words[1], words[2], words[3]};
+            } else if (part.kind == declarations_part_kind()) {
+                declarations = read_declarations_part(part.bytes);
+            }
+        }
+    }
+    // A code part without SPIR-V (a ray-tracing library checked only by its
+    // declarations) has no shader reflection.
+    if (code.empty() || code.size() % 4 != 0) return E_FAIL;
+    std::vector<std::uint32_t> words(code.size() / 4);
+    std::memcpy(words.data(), code.data(), code.size());
+    try {
+        auto* reflection = new shader_reflection_object(reflect_spirv(words, shifts, declarations));
+        *object = static_cast<ID3D12ShaderReflection*>(reflection);
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const std::exception&) {
+        return E_FAIL;  // bytes from a file that are no valid SPIR-V
+    }
 }
 
 }  // namespace platform::dxc

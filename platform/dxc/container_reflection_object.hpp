@@ -1,7 +1,9 @@
 #pragma once
 // The container-reflection object (CLSID_DxcContainerReflection): the parts
-// of a loaded container. Shader reflection of the code part is not offered
-// yet: GetPartReflection answers E_NOTIMPL for a valid part.
+// of a loaded container, and the shader reflection of its code part
+// (ID3D12ShaderReflection, also asked for as IID_ID3D11ShaderReflection),
+// derived from the SPIR-V; GetPartReflection can be made to fail with the
+// fault "IDxcContainerReflection::GetPartReflection".
 #include <mutex>
 #include <vector>
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dxc/d3d12_shader_reflection.hpp"
 #include "platform/dxgi/com.hpp"
 #include "platform/win32/win32.hpp"
 

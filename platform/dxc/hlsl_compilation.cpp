@@ -10,7 +10,9 @@
 #include <spirv-tools/libspirv.hpp>
 
 #include "platform/dxc/dxc.hpp"
+#include "platform/dxc/library_fallback.hpp"
 #include "platform/dxc/shader_container.hpp"
+#include "platform/dxc/shader_declarations.hpp"
 
 namespace platform::dxc {
 namespace {
@@ -51,6 +53,9 @@ std::vector<std::uint8_t> words_to_bytes(const std::vector<std::uint32_t>& words
 std::uint32_t register_shift_part_kind() { return make_dxc_fourcc('R', 'S', 'H', 'F'); }
 
 hlsl_compilation_outcome compile_hlsl(const hlsl_compilation& request) {
+    // glslang has no front end for ray-tracing libraries: they are checked by
+    // their entry declarations instead.
+    if (is_library_profile(request.profile)) return compile_library_by_declarations(request);
     hlsl_compilation_outcome outcome;
     const auto stage = stage_of_profile(request.profile);
     if (!stage) {
@@ -74,6 +79,9 @@ hlsl_compilation_outcome compile_hlsl(const hlsl_compilation& request) {
     shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_3);
     shader.setHlslIoMapping(true);
     shader.setAutoMapLocations(true);
+    // Keeps each interface variable's semantic and each buffer's counter
+    // link in the SPIR-V, where reflection reads them.
+    shader.setEnvTargetHlslFunctionality1();
     const register_shifts shifts;
     shader.setShiftBinding(glslang::EResUbo, shifts.constant_buffer);
     shader.setShiftBinding(glslang::EResTexture, shifts.shader_resource);
@@ -108,7 +116,10 @@ hlsl_compilation_outcome compile_hlsl(const hlsl_compilation& request) {
     std::vector<std::uint8_t> shift_words = words_to_bytes(
         {shifts.constant_buffer, shifts.shader_resource, shifts.sampler, shifts.unordered_access});
     outcome.container = write_shader_container(
-        {{hlsl::DFCC_DXIL, words_to_bytes(spirv)}, {register_shift_part_kind(), std::move(shift_words)}});
+        {{hlsl::DFCC_DXIL, words_to_bytes(spirv)},
+         {register_shift_part_kind(), std::move(shift_words)},
+         {declarations_part_kind(),
+          write_declarations_part(scan_shader_declarations(request.source, request.profile))}});
     outcome.succeeded = true;
     return outcome;
 }

@@ -6,6 +6,7 @@
 #include "engine/zel/dx/dx_errors.hpp"
 #include "engine/zel/dx/native_support.hpp"
 #include "engine/zel/dx/native_utility.hpp"
+#include "engine/zel/dx/write_unordered_access_views.hpp"
 
 namespace zel::graphics::dx {
 namespace {
@@ -109,19 +110,9 @@ void dx_device::destroy_unordered_target_table(const native_unordered_table& tab
 void dx_device::write_unordered_access_views(native_unordered_table& table, std::int32_t first_index,
                                              std::int32_t count, const native_resource* resources,
                                              const native_resource* counters, const unordered_view_desc* views) {
-    const std::uint64_t increment = static_cast<std::uint64_t>(table.table.increment);
-    for (std::int32_t entry = 0; entry < count; ++entry) {
-        const D3D12_UNORDERED_ACCESS_VIEW_DESC native = native_unordered_access_view_desc(views[entry]);
-        const std::uint64_t offset = static_cast<std::uint64_t>(first_index + entry) * increment;
-        for (std::size_t j = 0; j < static_cast<std::size_t>(m_afr.node_count); ++j) {
-            ID3D12Resource* resource = node_resource(resources[entry], j);
-            ID3D12Resource* counter = counters ? node_resource(counters[entry], j) : nullptr;
-            m_native.device->CreateUnorderedAccessView(
-                resource, counter, &native, {static_cast<SIZE_T>(table.table.cpu_handles.afr_data(j) + offset)});
-            m_native.device->CreateUnorderedAccessView(
-                resource, counter, &native, {static_cast<SIZE_T>(table.staging_cpu_handles.afr_data(j) + offset)});
-        }
-    }
+    if (count <= 0) return;
+    dx::write_unordered_access_views(m_native.device.get(), m_afr.node_count, table, first_index,
+                                     static_cast<std::uint32_t>(count), resources, counters, views);
 }
 
 void dx_device::write_resource_table_entry(native_descriptor_table& table, std::int32_t index,

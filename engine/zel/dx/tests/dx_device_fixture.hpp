@@ -1,6 +1,7 @@
 #pragma once
 // A described machine and the engine adapters of it, for device tests.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/zel/dx/dx_device.hpp"
@@ -67,6 +68,12 @@ private:
     machine_adapters adapters_;
     globals globals_;
 };
+
+// The view a CPU descriptor handle of the device's heaps holds; empty for a
+// slot never written.
+inline std::optional<platform::d3d12::descriptor_record> descriptor_slot(std::uint64_t handle) {
+    return platform::d3d12::descriptor_at({static_cast<SIZE_T>(handle)});
+}
 
 // Counts what an upload buffer was asked to copy.
 class recording_upload_buffer : public dx_upload_buffer {

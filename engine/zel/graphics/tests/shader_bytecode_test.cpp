@@ -1,0 +1,119 @@
+// The compiled-shader blob files: written under "<path>.blob", found through
+// the content file system (archives first, then loose files).
+#include "engine/zel/graphics/shader_bytecode.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "engine/zel/archive.hpp"
+#include "engine/zel/archive_writer.hpp"
+#include "engine/zel/tests/temp_folder.hpp"
+
+namespace {
+
+using zel::graphics::load_cached_shader_bytecode;
+using zel::graphics::shader_bytecode;
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Loose files are the default; a test that turns them off restores them.
+class loose_files {
+public:
+    explicit loose_files(bool allowed) : previous_(zel::allow_loose_files) { zel::allow_loose_files = allowed; }
+    ~loose_files() { zel::allow_loose_files = previous_; }
+
+private:
+    bool previous_;
+};
+
+TEST(shader_bytecode, keeps_a_copy_of_the_bytes_and_the_path) {
+    std::string bytes("\x01\x02\x00\x03", 4);
+    const shader_bytecode code(bytes.data(), bytes.size(), "cache/ps_6_0/x");
+    bytes[0] = 9;
+    EXPECT_EQ(code.code, (std::vector<std::uint8_t>{1, 2, 0, 3}));
+    EXPECT_EQ(code.cache_path, "cache/ps_6_0/x");
+}
+
+TEST(shader_bytecode, save_creates_folders_replaces_the_file_and_leaves_no_temporary_files) {
+    zel::testing::temp_folder temp;
+    const std::string path = (temp / "a" / "b" / "shader_main_01234567").string();
+    const std::string first("first version, longer than the second", 37);
+    shader_bytecode(first.data(), first.size(), path).save_to_cache();
+    EXPECT_EQ(read_file(path + ".blob"), first);
+
+    const std::string second("\x00\x01second", 8);
+    shader_bytecode(second.data(), second.size(), path).save_to_cache();
+    EXPECT_EQ(read_file(path + ".blob"), second);
+
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(temp / "a" / "b")) {
+        ++files;
+        EXPECT_EQ(entry.path().filename().string(), "shader_main_01234567.blob");
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(shader_bytecode, save_failures_propagate) {
+    zel::testing::temp_folder temp;
+    write_file(temp / "plain_file", "x");
+    // A folder cannot be made below a file.
+    const shader_bytecode code("abc", 3, (temp / "plain_file" / "shader").string());
+    EXPECT_ANY_THROW(code.save_to_cache());
+}
+
+TEST(shader_bytecode, load_reads_loose_files_and_tells_missing_from_empty) {
+    zel::testing::temp_folder temp;
+    const std::string path = (temp / "x").string();
+
+    const shader_bytecode missing = load_cached_shader_bytecode(path);
+    EXPECT_TRUE(missing.code.empty());
+    EXPECT_TRUE(missing.cache_path.empty());
+
+    write_file(path + ".blob", "");
+    const shader_bytecode empty = load_cached_shader_bytecode(path.c_str());
+    EXPECT_TRUE(empty.code.empty());
+    EXPECT_EQ(empty.cache_path, path);
+
+    const std::string bytes("\x00\xff\x10 blob", 8);
+    write_file(path + ".blob", bytes);
+    const shader_bytecode loaded = load_cached_shader_bytecode(path);
+    EXPECT_EQ(std::string(loaded.code.begin(), loaded.code.end()), bytes);
+    EXPECT_EQ(loaded.cache_path, path);
+}
+
+TEST(shader_bytecode, load_prefers_a_mounted_archive_and_needs_loose_files_otherwise) {
+    zel::testing::temp_folder temp;
+    const auto data = temp / "data";
+    std::filesystem::create_directories(data);
+    write_file(data / "compiled_shaders" / "ps_6_0" / "archived.blob", "loose");
+    write_file(data / "compiled_shaders" / "ps_6_0" / "loose_only.blob", "loose only");
+
+    zel::archive_writer writer;
+    writer.add("compiled_shaders/ps_6_0/archived.blob", "from the archive");
+    writer.write((temp / "data0001_dx.dat").string());
+    const zel::archive mounted((temp / "data0001_dx.dat").string(), data.string());
+
+    const std::string archived = (data / "compiled_shaders" / "ps_6_0" / "archived").string();
+    const std::string loose_only = (data / "compiled_shaders" / "ps_6_0" / "loose_only").string();
+    const shader_bytecode from_archive = load_cached_shader_bytecode(archived);
+    EXPECT_EQ(std::string(from_archive.code.begin(), from_archive.code.end()), "from the archive");
+    EXPECT_EQ(from_archive.cache_path, archived);
+
+    const loose_files off(false);
+    EXPECT_EQ(load_cached_shader_bytecode(archived).code.size(), 16u);
+    EXPECT_TRUE(load_cached_shader_bytecode(loose_only).code.empty());
+    EXPECT_TRUE(load_cached_shader_bytecode(loose_only).cache_path.empty());
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// Ray-tracing shader libraries ("lib_*" profiles). glslang has no front end
+// for them, so the compiler stand-in does not compile them: it preprocesses
+// the source with the request's defines, checks that it is plausible HLSL
+// (balanced brackets, every [shader("...")] entry defined with a body, known
+// entry kinds, no entry defined twice) and returns a container whose
+// exports part lists the entries. The Direct3D 12 stand-in reads that part
+// when a state object is made from the library. That the library was not
+// compiled for real is said in a note part of the container and on the
+// debugger output, not in the result's messages: a successful compilation
+// with messages counts as one with warnings, which the engine refuses.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dxc/hlsl_compilation.hpp"
+
+namespace platform::dxc {
+
+struct library_entry {
+    std::string name;
+    // The [shader] kind: "raygeneration", "intersection", "anyhit",
+    // "closesthit", "miss" or "callable".
+    std::string kind;
+};
+
+bool is_library_profile(const std::string& profile);
+
+// The container part that lists a library's entries ("LEXP"): one line
+// "<kind> <name>" per entry.
+std::uint32_t library_exports_part_kind();
+
+// The container part holding the note that the library was not compiled
+// ("NOTE"), as text.
+std::uint32_t library_note_part_kind();
+
+hlsl_compilation_outcome compile_library_by_declarations(const hlsl_compilation& request);
+
+// The entries of a library container; nothing when the bytes are no
+// container or hold no exports part.
+std::optional<std::vector<library_entry>> read_library_exports(const void* data, std::size_t size);
+
+}  // namespace platform::dxc

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/dxc/hlsl_compilation.hpp"
+#include "platform/dxc/library_fallback.hpp"
+#include "platform/dxc/shader_container.hpp"
+#include "platform/win32/win32.hpp"
+
+namespace {
+
+using platform::dxc::hlsl_compilation;
+using platform::dxc::hlsl_compilation_outcome;
+
+const char* ray_tracing_library = R"(
+RaytracingAccelerationStructure scene : register(t0);
+RWTexture2D<float4> output : register(u0);
+struct Payload { float4 colour; };
+
+// A comment with [shader("callable")] void not_an_entry() {} inside.
+[shader("raygeneration")]
+void rayGen()
+{
+    RayDesc ray;
+    ray.Origin = float3(0, 0, 0);
+    ray.Direction = float3(0, 0, 1);
+    ray.TMin = 0;
+    ray.TMax = 100;
+    Payload payload = { float4(0, 0, 0, 0) };
+    TraceRay(scene, RAY_FLAG_NONE, 0xFF, 0, 1, 0, ray, payload);
+    output[DispatchRaysIndex().xy] = payload.colour;
+}
+
+#ifdef WITH_MISS
+[shader("miss")]
+void miss(inout Payload payload) { payload.colour = float4(0, 0, 1, 1); }
+#endif
+
+[shader("closesthit")]
+void chs(inout Payload payload, in BuiltInTriangleIntersectionAttributes attributes)
+{
+    payload.colour = float4(attributes.barycentrics, 0, 1);
+}
+)";
+
+hlsl_compilation library_request(std::string source, bool with_miss = true) {
+    hlsl_compilation request;
+    request.source = std::move(source);
+    request.source_name = "rt_library";
+    request.profile = "lib_6_3";
+    request.warnings_are_errors = true;  // as the engine compiles libraries
+    if (with_miss) request.defines.push_back({"WITH_MISS", "1"});
+    return request;
+}
+
+std::string entries_of(const hlsl_compilation_outcome& outcome) {
+    const auto entries = platform::dxc::read_library_exports(outcome.container.data(), outcome.container.size());
+    if (!entries) return "no exports part";
+    std::string text;
+    for (const auto& e : *entries) text += e.kind + " " + e.name + "; ";
+    return text;
+}
+
+TEST(dxc_library_fallback, takes_the_entries_from_their_declarations_and_says_it_did_not_compile) {
+    platform::win32::clear_debug_output();
+    const hlsl_compilation_outcome outcome = platform::dxc::compile_hlsl(library_request(ray_tracing_library));
+    ASSERT_TRUE(outcome.succeeded) << outcome.messages;
+    EXPECT_EQ(entries_of(outcome), "raygeneration rayGen; miss miss; closesthit chs; ");
+    // No messages: a success with messages reads as one with warnings.
+    EXPECT_TRUE(outcome.messages.empty()) << outcome.messages;
+    EXPECT_NE(platform::win32::debug_output().find("rt_library: note: library not compiled for real"),
+              std::string::npos)
+        << platform::win32::debug_output();
+    // The exports part and the note; no code to reflect or disassemble.
+    const auto parts = platform::dxc::read_shader_container(outcome.container.data(), outcome.container.size());
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 2u);
+    EXPECT_EQ(parts->at(0).kind, platform::dxc::library_exports_part_kind());
+    EXPECT_EQ(parts->at(1).kind, platform::dxc::library_note_part_kind());
+    const std::string note(parts->at(1).bytes.begin(), parts->at(1).bytes.end());
+    EXPECT_NE(note.find("not compiled for real"), std::string::npos) << note;
+    EXPECT_NE(note.find("rayGen (raygeneration), miss (miss), chs (closesthit)"), std::string::npos) << note;
+    EXPECT_TRUE(platform::dxc::disassemble_container(outcome.container.data(), outcome.container.size()).empty());
+}
+
+TEST(dxc_library_fallback, the_preprocessor_decides_which_entries_exist) {
+    const hlsl_compilation_outcome outcome =
+        platform::dxc::compile_hlsl(library_request(ray_tracing_library, /*with_miss=*/false));
+    ASSERT_TRUE(outcome.succeeded) << outcome.messages;
+    EXPECT_EQ(entries_of(outcome), "raygeneration rayGen; closesthit chs; ");
+}
+
+TEST(dxc_library_fallback, implausible_sources_fail_with_a_located_message) {
+    const struct {
+        const char* label;
+        std::string source;
+        std::string message;
+    } cases[] = {
+        {"unclosed brace", "[shader(\"miss\")] void miss() {", "rt_library:1: error: '{' is never closed"},
+        {"wrong closer", "[shader(\"miss\")]\nvoid miss() { float a[2); }",
+         "rt_library:2: error: ')' does not close the '[' opened on line 2"},
+        {"stray closer", "void f() {}\n}", "rt_library:2: error: '}' closes nothing"},
+        {"unknown kind", "[shader(\"pixel\")] void p() {}", "error: unknown shader kind 'pixel'"},
+        {"declaration only", "[shader(\"miss\")] void miss(inout float4 p);", "entry 'miss' is declared without a body"},
+        {"twice", "[shader(\"miss\")] void m() {}\n[shader(\"callable\")] void m() {}",
+         "rt_library:2: error: redefinition of entry 'm'"},
+        {"no function", "[shader(\"miss\")] float4 colour;", "is not followed by a function"},
+        {"malformed attribute", "[shader(miss)] void m() {}", "malformed shader attribute"},
+        {"no entries", "float4 main() : SV_Target { return 1; }", "no [shader(\"...\")] entry in this lib_6_3 library"},
+        {"preprocessor error", "#error stop here\n[shader(\"miss\")] void m() {}", "stop here"},
+        {"unterminated if", "#ifdef WITH_MISS\n[shader(\"miss\")] void m() {}", "missing #endif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const hlsl_compilation_outcome outcome = platform::dxc::compile_hlsl(library_request(c.source));
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_TRUE(outcome.container.empty());
+        EXPECT_NE(outcome.messages.find(c.message), std::string::npos) << outcome.messages;
+    }
+}
+
+TEST(dxc_library_fallback, only_library_profiles_take_the_fallback) {
+    EXPECT_TRUE(platform::dxc::is_library_profile("lib_6_3"));
+    EXPECT_FALSE(platform::dxc::is_library_profile("cs_6_0"));
+    EXPECT_FALSE(platform::dxc::is_library_profile("glib_6_3"));
+    // A compute shader still goes to the real compiler, which knows nothing
+    // of [shader] entries.
+    hlsl_compilation request = library_request("[numthreads(1, 1, 1)] void main() {}");
+    request.profile = "cs_6_0";
+    request.entry_point = "main";
+    const hlsl_compilation_outcome outcome = platform::dxc::compile_hlsl(request);
+    ASSERT_TRUE(outcome.succeeded) << outcome.messages;
+    EXPECT_EQ(entries_of(outcome), "no exports part");
+}
+
+TEST(dxc_library_fallback, exports_are_read_only_from_well_formed_parts) {
+    using platform::dxc::library_exports_part_kind;
+    auto container_of = [](const std::string& text) {
+        return platform::dxc::write_shader_container(
+            {{library_exports_part_kind(), std::vector<std::uint8_t>(text.begin(), text.end())}});
+    };
+    const struct {
+        std::string text;
+        bool readable;
+    } cases[] = {
+        {"miss m\nraygeneration r\n", true}, {"", true},           {"miss\n", false},
+        {"pixel p\n", false},                {" miss m\n", false}, {"miss \n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto bytes = container_of(c.text);
+        EXPECT_EQ(platform::dxc::read_library_exports(bytes.data(), bytes.size()).has_value(), c.readable);
+    }
+    const std::uint8_t garbage[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(platform::dxc::read_library_exports(garbage, sizeof garbage));
+    EXPECT_FALSE(platform::dxc::read_library_exports(nullptr, 0));
+}
+
+}  // namespace
