@@ -251,6 +251,7 @@ void standin_command_list::start(standin_command_allocator* allocator, ID3D12Pip
     compute_root_ = nullptr;
     topology_ = 0;
     index_buffer_ = false;
+    state_object_ = nullptr;
 }
 
 void standin_command_list::record(std::string call, recorded_command command) {

@@ -104,6 +104,11 @@ public:
                          UINT64 argument_offset, ID3D12Resource* count_buffer, UINT64 count_offset) override;
     void WriteBufferImmediate(UINT count, const D3D12_WRITEBUFFERIMMEDIATE_PARAMETER* parameters,
                               const D3D12_WRITEBUFFERIMMEDIATE_MODE* modes) override;
+    void SetPipelineState1(ID3D12StateObject* state_object) override;
+    void BuildRaytracingAccelerationStructure(
+        const D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_DESC* desc, UINT postbuild_info_count,
+        const D3D12_RAYTRACING_ACCELERATION_STRUCTURE_POSTBUILD_INFO_DESC* postbuild_info) override;
+    void DispatchRays(const D3D12_DISPATCH_RAYS_DESC* desc) override;
 
     bool open() const { return open_; }
     UINT node_mask() const { return node_mask_; }
@@ -118,6 +123,7 @@ private:
     // not run, or empty.
     std::string draw_fault(bool indexed) const;
     std::string dispatch_fault() const;
+    std::string dispatch_rays_fault(const D3D12_DISPATCH_RAYS_DESC& desc) const;
     void start(standin_command_allocator* allocator, ID3D12PipelineState* initial_state);
 
     UINT node_mask_;
@@ -131,6 +137,7 @@ private:
     ID3D12RootSignature* compute_root_ = nullptr;
     D3D12_PRIMITIVE_TOPOLOGY topology_ = 0;
     bool index_buffer_ = false;
+    ID3D12StateObject* state_object_ = nullptr;  // the bound ray-tracing pipeline
 };
 
 class standin_command_queue final : public object<ID3D12CommandQueue>, public dxgi::presenting_queue {

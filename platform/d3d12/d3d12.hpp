@@ -409,6 +409,86 @@ struct D3D12_SAMPLER_DESC {
     FLOAT MaxLOD;
 };
 
+// ---- pipeline state objects ---------------------------------------------------------------------
+struct D3D12_SHADER_BYTECODE {
+    const void* pShaderBytecode;
+    SIZE_T BytecodeLength;
+};
+
+struct D3D12_SO_DECLARATION_ENTRY {
+    UINT Stream;
+    LPCSTR SemanticName;
+    UINT SemanticIndex;
+    BYTE StartComponent;
+    BYTE ComponentCount;
+    BYTE OutputSlot;
+};
+
+struct D3D12_STREAM_OUTPUT_DESC {
+    const D3D12_SO_DECLARATION_ENTRY* pSODeclaration;
+    UINT NumEntries;
+    const UINT* pBufferStrides;
+    UINT NumStrides;
+    UINT RasterizedStream;
+};
+
+enum D3D12_PRIMITIVE_TOPOLOGY_TYPE : std::int32_t {
+    D3D12_PRIMITIVE_TOPOLOGY_TYPE_UNDEFINED = 0,
+    D3D12_PRIMITIVE_TOPOLOGY_TYPE_POINT = 1,
+    D3D12_PRIMITIVE_TOPOLOGY_TYPE_LINE = 2,
+    D3D12_PRIMITIVE_TOPOLOGY_TYPE_TRIANGLE = 3,
+    D3D12_PRIMITIVE_TOPOLOGY_TYPE_PATCH = 4,
+};
+
+enum D3D12_INDEX_BUFFER_STRIP_CUT_VALUE : std::int32_t {
+    D3D12_INDEX_BUFFER_STRIP_CUT_VALUE_DISABLED = 0,
+    D3D12_INDEX_BUFFER_STRIP_CUT_VALUE_0xFFFF = 1,
+    D3D12_INDEX_BUFFER_STRIP_CUT_VALUE_0xFFFFFFFF = 2,
+};
+
+struct D3D12_CACHED_PIPELINE_STATE {
+    const void* pCachedBlob;
+    SIZE_T CachedBlobSizeInBytes;
+};
+
+enum D3D12_PIPELINE_STATE_FLAGS : std::uint32_t {
+    D3D12_PIPELINE_STATE_FLAG_NONE = 0,
+};
+
+class ID3D12RootSignature;
+
+struct D3D12_GRAPHICS_PIPELINE_STATE_DESC {
+    ID3D12RootSignature* pRootSignature;
+    D3D12_SHADER_BYTECODE VS;
+    D3D12_SHADER_BYTECODE PS;
+    D3D12_SHADER_BYTECODE DS;
+    D3D12_SHADER_BYTECODE HS;
+    D3D12_SHADER_BYTECODE GS;
+    D3D12_STREAM_OUTPUT_DESC StreamOutput;
+    D3D12_BLEND_DESC BlendState;
+    UINT SampleMask;
+    D3D12_RASTERIZER_DESC RasterizerState;
+    D3D12_DEPTH_STENCIL_DESC DepthStencilState;
+    D3D12_INPUT_LAYOUT_DESC InputLayout;
+    D3D12_INDEX_BUFFER_STRIP_CUT_VALUE IBStripCutValue;
+    D3D12_PRIMITIVE_TOPOLOGY_TYPE PrimitiveTopologyType;
+    UINT NumRenderTargets;
+    DXGI_FORMAT RTVFormats[8];
+    DXGI_FORMAT DSVFormat;
+    DXGI_SAMPLE_DESC SampleDesc;
+    UINT NodeMask;
+    D3D12_CACHED_PIPELINE_STATE CachedPSO;
+    D3D12_PIPELINE_STATE_FLAGS Flags;
+};
+
+struct D3D12_COMPUTE_PIPELINE_STATE_DESC {
+    ID3D12RootSignature* pRootSignature;
+    D3D12_SHADER_BYTECODE CS;
+    UINT NodeMask;
+    D3D12_CACHED_PIPELINE_STATE CachedPSO;
+    D3D12_PIPELINE_STATE_FLAGS Flags;
+};
+
 // ---- view descriptions -------------------------------------------------------------------------
 enum D3D12_RTV_DIMENSION : std::int32_t {
     D3D12_RTV_DIMENSION_UNKNOWN = 0,
@@ -930,7 +1010,13 @@ public:
 class ID3D12RootSignature : public ID3D12DeviceChild {};
 class ID3D12QueryHeap : public ID3D12Pageable {};
 class ID3D12CommandSignature : public ID3D12Pageable {};
-class ID3D12PipelineState : public ID3D12Pageable {};
+// A pipeline state's cached blob can be handed back at creation to skip the
+// compilation; the stand-in refuses (E_INVALIDARG) a blob that was not made
+// for the same description.
+class ID3D12PipelineState : public ID3D12Pageable {
+public:
+    virtual HRESULT GetCachedBlob(ID3DBlob** blob) = 0;
+};
 
 class ID3D12Fence : public ID3D12Pageable {
 public:
@@ -941,6 +1027,7 @@ public:
     virtual HRESULT Signal(UINT64 value) = 0;
 };
 
+#include "platform/d3d12/d3d12_raytracing.hpp"
 #include "platform/d3d12/d3d12_commands.hpp"
 
 class ID3D12Device : public ID3D12Object {
@@ -1008,6 +1095,12 @@ public:
     virtual HRESULT CreateCommandSignature(const D3D12_COMMAND_SIGNATURE_DESC* desc,
                                            ID3D12RootSignature* root_signature, REFIID riid, void** signature) = 0;
     virtual HRESULT SetStablePowerState(BOOL enable) = 0;
+    // Validated as the platform would: a root signature, shader bytecode
+    // this platform's compiler made, known formats, a valid node mask.
+    virtual HRESULT CreateGraphicsPipelineState(const D3D12_GRAPHICS_PIPELINE_STATE_DESC* desc, REFIID riid,
+                                                void** state) = 0;
+    virtual HRESULT CreateComputePipelineState(const D3D12_COMPUTE_PIPELINE_STATE_DESC* desc, REFIID riid,
+                                               void** state) = 0;
 
     // A kernel handle that lets another device of the process open the same
     // fence (created D3D12_FENCE_FLAG_SHARED) or committed resource (heap
@@ -1023,7 +1116,11 @@ class ID3D12Device1 : public ID3D12Device {};
 class ID3D12Device2 : public ID3D12Device1 {};
 class ID3D12Device3 : public ID3D12Device2 {};
 class ID3D12Device4 : public ID3D12Device3 {};
-class ID3D12Device5 : public ID3D12Device4 {};
+class ID3D12Device5 : public ID3D12Device4 {
+public:
+    // Ray-tracing pipelines only (see d3d12_raytracing.hpp).
+    virtual HRESULT CreateStateObject(const D3D12_STATE_OBJECT_DESC* desc, REFIID riid, void** state_object) = 0;
+};
 
 PLATFORM_COM_INTERFACE_ID(ID3D12Object, 0x200);
 PLATFORM_COM_INTERFACE_ID(ID3D12DeviceChild, 0x201);
@@ -1191,6 +1288,18 @@ struct command_statistics {
 command_statistics statistics();
 // How trace lines show a pointer, handle or address: "0x..." or "null".
 std::string pointer_text(const void* pointer);
+
+// Pipeline states created since the process started (or the last reset):
+// every successful creation, and those of them that took a cached blob
+// instead of compiling; blobs refused for not matching their description.
+struct pipeline_state_statistics {
+    std::uint64_t graphics_created = 0;
+    std::uint64_t compute_created = 0;
+    std::uint64_t created_from_cached_blob = 0;
+    std::uint64_t rejected_cached_blobs = 0;
+};
+pipeline_state_statistics pipeline_statistics();
+void reset_pipeline_statistics();
 
 // The bytes of a resource (its memory from its offset on), and their count;
 // null for a reserved resource.

@@ -261,7 +261,18 @@ public:
 };
 
 class ID3D12GraphicsCommandList3 : public ID3D12GraphicsCommandList2 {};
-class ID3D12GraphicsCommandList4 : public ID3D12GraphicsCommandList3 {};
+class ID3D12GraphicsCommandList4 : public ID3D12GraphicsCommandList3 {
+public:
+    // Binds a ray-tracing pipeline for DispatchRays.
+    virtual void SetPipelineState1(ID3D12StateObject* state_object) = 0;
+    virtual void BuildRaytracingAccelerationStructure(
+        const D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_DESC* desc, UINT postbuild_info_count,
+        const D3D12_RAYTRACING_ACCELERATION_STRUCTURE_POSTBUILD_INFO_DESC* postbuild_info) = 0;
+    // Checked against the bound state object and compute root signature;
+    // when the list runs, the ray-generation record must start with an
+    // identifier of the bound state object.
+    virtual void DispatchRays(const D3D12_DISPATCH_RAYS_DESC* desc) = 0;
+};
 
 class ID3D12CommandQueue : public ID3D12Pageable {
 public:

@@ -9,12 +9,15 @@
 
 #include "engine/zel/dx/command_allocator_ring.hpp"
 #include "engine/zel/dxgi/com_ptr.hpp"
+#include "engine/zel/graphics/acceleration_structure_build_desc.hpp"
+#include "engine/zel/graphics/dispatch_rays_desc.hpp"
 #include "engine/zel/graphics/command_list.hpp"
 #include "platform/d3d12/d3d12.hpp"
 
 namespace zel::graphics::dx {
 
 class dx_device;
+class raytracing_pipeline_state_object;
 
 class dx_command_list final : public command_list {
 public:
@@ -116,6 +119,12 @@ public:
     void set_marker(const char*) override {}
     void begin_event(const char* name) override;
     void end_event() override {}
+
+    // Ray tracing, reached by a cast of the command list
+    // (dx_command_list_raytracing.cpp). None of them is cached.
+    void set_raytracing_pipeline(const raytracing_pipeline_state_object& state_object);
+    void build_bottom_level_acceleration_structure(const acceleration_structure_build_desc& build);
+    void dispatch_rays(const dispatch_rays_desc& desc);
 
 private:
     template <class T>

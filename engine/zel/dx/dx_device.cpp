@@ -5,6 +5,8 @@
 
 #include "engine/zel/concurrent/concurrency_tools.hpp"
 #include "engine/zel/dx/dx_errors.hpp"
+#include "engine/zel/dx/dx_pso_compiler.hpp"
+#include "engine/zel/dx/dx_resource_factory.hpp"
 #include "engine/zel/dx/native_support.hpp"
 #include "engine/zel/dx/native_utility.hpp"
 #include "engine/zel/dxgi/adapter.hpp"
@@ -52,7 +54,7 @@ void configure_info_queue(ID3D12InfoQueue* info_queue, std::int32_t node_count) 
 
 }  // namespace
 
-dx_device::dx_device(globals&, const dx_device_creation_parameters& parameters)
+dx_device::dx_device(globals& globals, const dx_device_creation_parameters& parameters)
     : m_disable_command_submission(parameters.disable_command_submission),
       m_disable_explicit_resource_heaps(parameters.disable_explicit_resource_heaps),
       m_max_frames_in_flight(parameters.max_frames_in_flight),
@@ -65,6 +67,18 @@ dx_device::dx_device(globals&, const dx_device_creation_parameters& parameters)
     m_afr.node_count = 1;
     m_afr.current_node = 0;
 
+    // A failure part-way gives back what was made in the destructor's
+    // order: members unwinding on their own would free the memory
+    // statistics before the upload buffers that report to them.
+    try {
+        construct(globals, parameters);
+    } catch (...) {
+        release_members();
+        throw;
+    }
+}
+
+void dx_device::construct(globals& globals, const dx_device_creation_parameters& parameters) {
     m_creation_loop = std::make_unique<concurrent::main_thread_task_loop>(0);
     m_logger = std::make_unique<logger>(logger{parameters.log_registry});
     m_memory_statistics =
@@ -117,6 +131,9 @@ dx_device::dx_device(globals&, const dx_device_creation_parameters& parameters)
 
     create_empty_root_signature(m_native.device.get(), 1, m_empty_root_signature.receive());
 
+    create_shader_compiler(globals, parameters);
+    create_pso_compiler(parameters);
+
     if (m_progress_tracking) create_progress_buffer();
 }
 
@@ -132,7 +149,10 @@ void dx_device::create_progress_buffer() {
     m_progress_slot = 0;
 }
 
-dx_device::~dx_device() {
+dx_device::~dx_device() { release_members(); }
+
+void dx_device::release_members() noexcept {
+    release_pipeline_objects();
     if (m_progress_tracking && !m_progress_buffer.empty()) {
         const D3D12_RANGE nothing_written{0, 0};
         for (void* resource : m_progress_buffer) native_ptr<ID3D12Resource>(resource)->Unmap(0, &nothing_written);
@@ -146,6 +166,7 @@ dx_device::~dx_device() {
     m_render_target_heap.reset();
     m_resource_heap.reset();
     m_feature_level.reset();
+    m_shader_compiler.reset();
     m_main_queue.reset();
     m_native.device.reset();
     m_memory_statistics.reset();
@@ -255,9 +276,14 @@ bool dx_device::wait_for_deferred_creation() {
     concurrency_tools& tools = **m_concurrency_tools;
     m_creation_loop->run(tools, tools.workers(), false);
     const concurrent::thread_front& front = tools.front();
-    if (front.has_failed())
+    if (front.has_failed()) {
+        // Other workers may still be inside creation tasks whose shaders and
+        // states the caller frees while the error unwinds; let them finish.
+        tools.front().stop();
+        tools.workers().join_all();
         throw graphics_error("Exception thrown in deferred resource creation worker thread.\n\nType:\n" +
                              front.exception_type() + "\n\nWhat:\n" + front.exception_what());
+    }
     return false;
 }
 

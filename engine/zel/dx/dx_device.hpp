@@ -4,6 +4,7 @@
 // the renderer. Everything it creates for itself it owns; objects handed out
 // by an operation are released through the paired operation.
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "engine/zel/dx/upload_buffer.hpp"
 #include "engine/zel/dxgi/com_ptr.hpp"
 #include "engine/zel/graphics/device.hpp"
+#include "engine/zel/graphics/shading_program.hpp"
 #include "platform/d3d12/d3d12.hpp"
 
 namespace zel {
@@ -25,6 +27,11 @@ class globals;
 }
 
 namespace zel::graphics::dx {
+
+class dx_shader_compiler;
+class raytracing_pipeline_state_object;
+class dx_pso_compiler;
+class dx_resource_factory;
 
 class dx_device final : public device {
 public:
@@ -131,6 +138,19 @@ public:
     native_root_signature create_root_signature(const root_signature_description& desc) override;
     void destroy_root_signature(native_root_signature signature) override { release_native(signature); }
     void destroy_pipeline_state(native_object state) override { release_native(state); }
+    // Pipeline states and shaders (dx_device_pipelines.cpp): deferred to the
+    // worker threads when multi-threaded creation is on and concurrency
+    // tools with workers are set, else built at once.
+    void create_graphics_pipeline_state(const graphics_pipeline_state_desc& desc, pipeline_state& target) override;
+    void create_compute_pipeline_state(const compute_pipeline_state_desc& desc, pipeline_state& target) override;
+    native_shader* create_shader(shader_type stage, const std::string& source, const std::string& entry_point,
+                                 const std::string& name, compilation_warning_mode warning_mode,
+                                 compilation_profile_mode profile_mode) override;
+    void destroy_shader(native_shader* shader) override;
+    // Made on first use, so a device that never asks for shared objects
+    // creates none of the standard states.
+    graphics::resource_factory& resource_factory() override;
+    dx_pso_compiler& pso_compiler() const { return *m_pso_compiler; }
 
     void set_concurrency_tools(const std::unique_ptr<concurrency_tools>* tools) override;
     bool wait_for_deferred_creation() override;
@@ -176,6 +196,16 @@ public:
     // the device); null empties the slot.
     void set_upload_buffer(std::int32_t node, std::unique_ptr<dx_upload_buffer> upload_buffer);
 
+    // A ray-tracing pipeline state object from subobjects a
+    // raytracing_pipeline_description validated (dx_device_raytracing.cpp);
+    // a refused creation throws function_error.
+    std::unique_ptr<raytracing_pipeline_state_object> create_raytracing_pipeline(
+        const std::vector<D3D12_STATE_SUBOBJECT>& subobjects) const;
+
+    // The one shader compiler of the device; creation tasks hold it too, so
+    // it may outlive the device.
+    const std::shared_ptr<dx_shader_compiler>& shader_compiler() const { return m_shader_compiler; }
+
 private:
     struct logger {
         logging::log_registry* registry;
@@ -208,6 +238,20 @@ private:
                                       const native_resource* resources, const native_resource* counters,
                                       const unordered_view_desc* views);
     void create_progress_buffer();
+    void construct(globals& globals, const dx_device_creation_parameters& parameters);
+    // Gives back every member in dependency order (destructor and failed
+    // construction alike).
+    void release_members() noexcept;
+    void create_shader_compiler(globals& globals, const dx_device_creation_parameters& parameters);
+    void create_pso_compiler(const dx_device_creation_parameters& parameters);
+    void release_pipeline_objects();
+    bool deferred_creation() const;
+    // The sink of the concurrency tools; null without them.
+    concurrent::task_sink* creation_sink() const;
+    // Counts the creation, then runs the task at once or registers it with
+    // the program's `stages` and queues it.
+    void start_pipeline_creation(const std::shared_ptr<concurrent::task>& task, const shading_program* program,
+                                 std::initializer_list<shading_program::slot> stages);
 
     native_members m_native;
     graphics::afr_state m_afr;
@@ -235,6 +279,9 @@ private:
     const std::unique_ptr<concurrency_tools>* m_concurrency_tools = nullptr;
     std::unique_ptr<concurrent::main_thread_task_loop> m_creation_loop;
     bool m_multi_threaded_creation;
+    std::unique_ptr<dx_pso_compiler> m_pso_compiler;
+    std::unique_ptr<dx_resource_factory> m_resource_factory;
+    std::shared_ptr<dx_shader_compiler> m_shader_compiler;
 };
 
 }  // namespace zel::graphics::dx

@@ -6,16 +6,19 @@
 // a node treats a negative node as the current one.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/zel/graphics/afr_native_set.hpp"
 #include "engine/zel/graphics/afr_state.hpp"
 #include "engine/zel/graphics/command_list.hpp"
 #include "engine/zel/graphics/command_queue.hpp"
+#include "engine/zel/graphics/constant_buffer_reflection.hpp"
 #include "engine/zel/graphics/device_memory_statistics.hpp"
 #include "engine/zel/graphics/feature_level.hpp"
 #include "engine/zel/graphics/input_layout.hpp"
 #include "engine/zel/graphics/native_descriptor_table.hpp"
 #include "engine/zel/graphics/resource_descriptions.hpp"
+#include "engine/zel/graphics/shader_type.hpp"
 #include "engine/zel/graphics/root_signature_description.hpp"
 #include "engine/zel/graphics/state_descriptions.hpp"
 #include "engine/zel/graphics/subresource_data.hpp"
@@ -24,6 +27,12 @@
 namespace zel::graphics {
 
 class concurrency_tools;
+class pipeline_state;
+class resource_factory;
+struct graphics_pipeline_state_desc;
+struct compute_pipeline_state_desc;
+// The device's record of one shader (bytecode, reflection, creation task).
+struct native_shader;
 
 // Native state objects; their contents belong to the device's API.
 struct native_blend_state;
@@ -46,6 +55,9 @@ public:
     virtual std::uint32_t all_nodes_mask() const = 0;
     virtual bool uses_raytracing_fallback() const = 0;
     virtual std::unique_ptr<input_layout> create_input_layout(const input_layout_desc& desc) = 0;
+    // Builders made by the device pack constants by the Direct3D register
+    // rules; the same for every device, so one body serves them all.
+    virtual constant_buffer_reflection_builder create_constant_buffer_reflection_builder(symbol_table& symbols);
     virtual afr_state& afr() = 0;
     virtual const graphics::feature_level& feature_level() const = 0;
 
@@ -111,6 +123,50 @@ public:
     virtual native_root_signature create_root_signature(const root_signature_description& desc) = 0;
     virtual void destroy_root_signature(native_root_signature signature) = 0;
     virtual void destroy_pipeline_state(native_object state) = 0;
+    // Starts building the native object of `target` from `desc`: at once,
+    // or on the worker threads when creation is deferred; `target` must
+    // stay alive until wait_for_deferred_creation has returned.
+    virtual void create_graphics_pipeline_state(const graphics_pipeline_state_desc& desc, pipeline_state& target) = 0;
+    virtual void create_compute_pipeline_state(const compute_pipeline_state_desc& desc, pipeline_state& target) = 0;
+    // Compiles HLSL `source` for `stage` (vertex to compute), at once or
+    // deferred; the handle is released with destroy_shader.
+    virtual native_shader* create_shader(shader_type stage, const std::string& source, const std::string& entry_point,
+                                         const std::string& name, compilation_warning_mode warning_mode,
+                                         compilation_profile_mode profile_mode) = 0;
+    virtual void destroy_shader(native_shader* shader) = 0;
+    native_shader* create_vertex_shader(const std::string& source, const std::string& entry_point,
+                                        const std::string& name, compilation_warning_mode warning_mode,
+                                        compilation_profile_mode profile_mode) {
+        return create_shader(shader_type::vertex, source, entry_point, name, warning_mode, profile_mode);
+    }
+    native_shader* create_hull_shader(const std::string& source, const std::string& entry_point,
+                                      const std::string& name, compilation_warning_mode warning_mode,
+                                      compilation_profile_mode profile_mode) {
+        return create_shader(shader_type::hull, source, entry_point, name, warning_mode, profile_mode);
+    }
+    native_shader* create_domain_shader(const std::string& source, const std::string& entry_point,
+                                        const std::string& name, compilation_warning_mode warning_mode,
+                                        compilation_profile_mode profile_mode) {
+        return create_shader(shader_type::domain, source, entry_point, name, warning_mode, profile_mode);
+    }
+    native_shader* create_geometry_shader(const std::string& source, const std::string& entry_point,
+                                          const std::string& name, compilation_warning_mode warning_mode,
+                                          compilation_profile_mode profile_mode) {
+        return create_shader(shader_type::geometry, source, entry_point, name, warning_mode, profile_mode);
+    }
+    native_shader* create_pixel_shader(const std::string& source, const std::string& entry_point,
+                                       const std::string& name, compilation_warning_mode warning_mode,
+                                       compilation_profile_mode profile_mode) {
+        return create_shader(shader_type::pixel, source, entry_point, name, warning_mode, profile_mode);
+    }
+    native_shader* create_compute_shader(const std::string& source, const std::string& entry_point,
+                                         const std::string& name, compilation_warning_mode warning_mode,
+                                         compilation_profile_mode profile_mode) {
+        return create_shader(shader_type::compute, source, entry_point, name, warning_mode, profile_mode);
+    }
+    // The device-wide cache of shared states, samplers, root signatures,
+    // pipeline states, input layouts and textures.
+    virtual graphics::resource_factory& resource_factory() = 0;
 
     // The caller's holder of the task machinery; it must outlive the
     // device's use of it and be set before the first deferred creation.

@@ -36,6 +36,9 @@ public:
     texture(std::unique_ptr<resource_heap> heap, const texture_desc& desc, resource_state state);
     // Takes over existing per-node resources (device memory).
     texture(graphics::device& device, const texture_desc& desc, const native_texture& native);
+    // Takes over resources already placed at offset 0 of a heap made for
+    // them alone, and the heap; counted as the constructor above counts.
+    texture(std::unique_ptr<resource_heap> heap, const texture_desc& desc, const native_texture& native);
     ~texture();
     texture(const texture&) = delete;
     texture& operator=(const texture&) = delete;

@@ -258,3 +258,22 @@ TEST(DxDevice, ConcurrencyToolsWithOneThreadTurnDeferredCreationOff) {
 }
 
 }  // namespace
+
+// Steps after the upload buffers exist: a failure there must give back the
+// upload buffers before the memory statistics they report to (the address
+// sanitizer run sees the difference).
+TEST(DxDevice, AFailureLateInConstructionReleasesInOrder) {
+    for (const char* call : {"D3D12SerializeRootSignature", "ID3D12Device::CreateRootSignature"}) {
+        for (std::uint32_t nodes : {1u, 2u}) {
+            platform::scoped_machine machine(machine_with_nodes(nodes));
+            const auto adapters = enumerate_adapters();
+            platform::scoped_faults faults;
+            platform::inject_fault(call, E_OUTOFMEMORY, 1);
+            dx_device_creation_parameters p;
+            p.adapter = adapters.adapters.front().get();
+            p.max_gpu_count = 4;
+            zel::globals globals;
+            EXPECT_ANY_THROW(dx_device(globals, p)) << call << " on " << nodes << " nodes";
+        }
+    }
+}

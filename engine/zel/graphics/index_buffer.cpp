@@ -1,0 +1,42 @@
+#include "engine/zel/graphics/index_buffer.hpp"
+
+#include <limits>
+
+#include "engine/zel/graphics/buffer.hpp"
+#include "engine/zel/graphics/format_sizes.hpp"
+
+namespace zel::graphics {
+namespace {
+
+constexpr resource_state index_buffer_state = 2;
+
+std::int32_t index_bytes(std::int32_t index_count) {
+    const std::int64_t bytes = std::int64_t{index_count} * bytes_per_pixel(DXGI_FORMAT_R16_UINT);
+    ZEL_GRAPHICS_CHECK_MESSAGE(index_count >= 0 && bytes <= std::numeric_limits<std::int32_t>::max(),
+                               "Index buffer size out of range.");
+    return static_cast<std::int32_t>(bytes);
+}
+
+std::shared_ptr<buffer> make_index_storage(device& device, const std::uint16_t* indices, std::int32_t size) {
+    const subresource_data initial{indices, 0, 0};
+    return std::make_shared<buffer>(device, indices ? 4u : 2u, buffer_desc{size, 0}, index_buffer_state,
+                                    indices ? &initial : nullptr);
+}
+
+}  // namespace
+
+index_buffer::index_buffer(device& device, const std::uint16_t* indices, std::int32_t index_count)
+    : m_ranges{0, static_cast<std::uint32_t>(index_count)},
+      m_index_count(index_count),
+      m_buffer(make_index_storage(device, indices, index_bytes(index_count))),
+      m_gpu_addresses(m_buffer->gpu_addresses()),
+      m_size(index_bytes(index_count)),
+      m_device(&device) {}
+
+index_buffer::~index_buffer() = default;
+
+index_buffer_binding index_buffer::binding() const {
+    return {static_cast<std::int32_t>(m_format), m_gpu_addresses, static_cast<std::uint32_t>(m_size)};
+}
+
+}  // namespace zel::graphics

@@ -1,0 +1,48 @@
+#pragma once
+// 16-bit indices in a GPU buffer of their own.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/zel/graphics/afr_native_set.hpp"
+#include "engine/zel/graphics/command_list.hpp"
+#include "platform/dxgi/dxgi.hpp"
+
+namespace zel::graphics {
+
+class buffer;
+class device;
+
+class index_buffer {
+public:
+    // With indices: device memory (kind 4) holding them; without: upload
+    // memory for the caller to fill. The buffer starts in the index buffer
+    // state. A negative count, or one whose bytes do not fit a buffer's
+    // 32-bit size, throws graphics_error.
+    index_buffer(device& device, const std::uint16_t* indices, std::int32_t index_count);
+    ~index_buffer();
+    index_buffer(const index_buffer&) = delete;
+    index_buffer& operator=(const index_buffer&) = delete;
+
+    // The two values 0 and the index count.
+    const std::vector<std::uint32_t>& ranges() const { return m_ranges; }
+    std::int32_t index_count() const { return m_index_count; }
+    const std::shared_ptr<buffer>& gpu_buffer() const { return m_buffer; }
+    DXGI_FORMAT format() const { return m_format; }
+    const afr_set<std::uint64_t>& gpu_addresses() const { return m_gpu_addresses; }
+    std::int32_t size() const { return m_size; }
+    graphics::device& owner() const { return *m_device; }
+    // What a command list's set_index_buffer takes.
+    index_buffer_binding binding() const;
+
+private:
+    std::vector<std::uint32_t> m_ranges;
+    std::int32_t m_index_count;
+    std::shared_ptr<buffer> m_buffer;
+    DXGI_FORMAT m_format = DXGI_FORMAT_R16_UINT;
+    afr_set<std::uint64_t> m_gpu_addresses;
+    std::int32_t m_size;
+    device* m_device;
+};
+
+}  // namespace zel::graphics
