@@ -19,6 +19,8 @@ packages=(
   libyaml-cpp-dev libsquish-dev libastcenc-dev libstb-dev
   # HLSL compilation and reflection behind the shader-compiler stand-in
   glslang-dev spirv-tools libspirv-cross-c-shared-dev
+  # image containers the imaging stand-in writes (TIFF, GIF, JPEG XR)
+  libtiff-dev libgif-dev libjxr-dev
   # reference encoder, used by a benchmark only
   libnvtt-bin
 )

@@ -1,12 +1,18 @@
 // The encoders of the stand-in: PNG, BMP and JPEG files through
-// stb_image_write, 8 bits per channel.
+// stb_image_write, TIFF through libtiff, GIF through giflib, JPEG XR
+// through jxrlib and icons holding a PNG, all 8 bits per channel. Every file is made in memory
+// first and written whole.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include <stb_image_write.h>
 #include <zlib.h>
 
+#include "platform/wic/container_encoders.hpp"
+#include "platform/wic/jpeg_xr_encoder.hpp"
 #include "platform/wic/pixel_codec.hpp"
 #include "platform/wic/wic_objects.hpp"
 
@@ -37,52 +43,93 @@ void insert_srgb_chunk(std::vector<BYTE>& png) {
     png.insert(png.begin() + static_cast<std::ptrdiff_t>(after_header), chunk.begin(), chunk.end());
 }
 
-}  // namespace
+enum class container_type { png, bmp, jpeg, tiff, gif, ico, jpeg_xr, unknown };
 
-HRESULT encode_image_file(const GUID& container, const std::wstring& path, UINT width, UINT height,
-                          REFWICPixelFormatGUID format, UINT stride, const BYTE* pixels, bool srgb) {
-    if (HRESULT hr = take_call_fault("WICEncode"); hr != S_OK) return hr;
-    const bool png = container == GUID_ContainerFormatPng;
-    const bool jpeg = container == GUID_ContainerFormatJpeg;
-    if (!png && !jpeg && !(container == GUID_ContainerFormatBmp)) return WINCODEC_ERR_COMPONENTNOTFOUND;
-    const pixel_format_traits* traits = find_pixel_format(format);
-    if (!traits || !traits->readable) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
-    if (!pixels || width == 0 || height == 0 || width > 65535 || height > 65535) return E_INVALIDARG;
-    if (stride < row_bytes(format, width)) return E_INVALIDARG;
+container_type kind_of(const GUID& container) {
+    if (container == GUID_ContainerFormatPng) return container_type::png;
+    if (container == GUID_ContainerFormatBmp) return container_type::bmp;
+    if (container == GUID_ContainerFormatJpeg) return container_type::jpeg;
+    if (container == GUID_ContainerFormatTiff) return container_type::tiff;
+    if (container == GUID_ContainerFormatGif) return container_type::gif;
+    if (container == GUID_ContainerFormatIco) return container_type::ico;
+    if (container == GUID_ContainerFormatWmp) return container_type::jpeg_xr;
+    return container_type::unknown;
+}
 
-    // Gray stays one channel; alpha is kept where the container holds it.
-    const bool gray = traits->channels == 1 && !traits->alpha;
-    const int channels = gray ? 1 : (traits->alpha && !jpeg) ? 4 : 3;
-    const GUID& target = channels == 1 ? GUID_WICPixelFormat8bppGray
-                         : channels == 3 ? GUID_WICPixelFormat24bppRGB
-                                         : GUID_WICPixelFormat32bppRGBA;
-    const std::size_t out_stride = std::size_t{width} * static_cast<std::size_t>(channels);
-    std::vector<BYTE> packed(out_stride * height);
-    std::vector<float> rgba(std::size_t{width} * 4);
-    for (UINT y = 0; y < height; ++y) {
-        read_pixels(format, pixels + std::uint64_t{stride} * y, 0, width, rgba.data());
-        write_pixels(target, rgba.data(), width, packed.data() + out_stride * y);
+// GIF keeps alpha as its transparent colour and icons are always RGBA, so
+// both take four channels; JPEG has no alpha.
+int channels_for(container_type kind, REFWICPixelFormatGUID format) {
+    switch (kind) {
+    case container_type::gif:
+    case container_type::ico: return 4;
+    case container_type::jpeg: return natural_channels(format, false);
+    default: return natural_channels(format, true);
     }
+}
 
-    std::vector<BYTE> file;
-    const int w = static_cast<int>(width);
-    const int h = static_cast<int>(height);
-    int written = 0;
-    if (png) {
-        written = stbi_write_png_to_func(append, &file, w, h, channels, packed.data(), static_cast<int>(out_stride));
-        if (written && srgb) insert_srgb_chunk(file);
-    } else if (jpeg) {
-        written = stbi_write_jpg_to_func(append, &file, w, h, channels, packed.data(), 90);
-    } else {
-        written = stbi_write_bmp_to_func(append, &file, w, h, channels, packed.data());
-    }
-    if (!written) return E_FAIL;
-    std::ofstream out(platform::win32::narrow(path), std::ios::binary | std::ios::trunc);
+HRESULT encode_with_stb(container_type kind, const packed_image& image, std::vector<BYTE>& file) {
+    const int w = static_cast<int>(image.width);
+    const int h = static_cast<int>(image.height);
+    const int written = kind == container_type::jpeg
+                            ? stbi_write_jpg_to_func(append, &file, w, h, image.channels, image.bytes.data(), 90)
+                            : stbi_write_bmp_to_func(append, &file, w, h, image.channels, image.bytes.data());
+    return written ? S_OK : E_FAIL;
+}
+
+// Writes the whole file; a file left short by a failed write is removed
+// so that no reader takes it for an image.
+HRESULT write_file(const std::wstring& path, const std::vector<BYTE>& file) {
+    const std::filesystem::path target = platform::win32::narrow(path);
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
     // The platform's "path not found" as an HRESULT.
     if (!out) return static_cast<HRESULT>(0x80070003);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     out.close();
-    return out ? S_OK : WINCODEC_ERR_STREAMREAD;
+    if (out) return S_OK;
+    std::error_code ignored;
+    // Only a file of our own making: never a device or a folder.
+    if (std::filesystem::is_regular_file(target, ignored)) std::filesystem::remove(target, ignored);
+    return WINCODEC_ERR_STREAMWRITE;
+}
+
+}  // namespace
+
+HRESULT encode_png(const packed_image& image, bool srgb, std::vector<BYTE>& file) {
+    if (!stbi_write_png_to_func(append, &file, static_cast<int>(image.width), static_cast<int>(image.height),
+                                image.channels, image.bytes.data(), static_cast<int>(image.stride())))
+        return E_FAIL;
+    if (srgb) insert_srgb_chunk(file);
+    return S_OK;
+}
+
+HRESULT encode_image_file(const GUID& container, const std::wstring& path, UINT width, UINT height,
+                          REFWICPixelFormatGUID format, UINT stride, const BYTE* pixels, bool srgb) {
+    if (HRESULT hr = take_call_fault("WICEncode"); hr != S_OK) return hr;
+    const container_type kind = kind_of(container);
+    if (kind == container_type::unknown) return WINCODEC_ERR_COMPONENTNOTFOUND;
+    const pixel_format_traits* traits = find_pixel_format(format);
+    if (!traits || !traits->readable) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+    if (!pixels || width == 0 || height == 0 || width > 65535 || height > 65535) return E_INVALIDARG;
+    if (stride < row_bytes(format, width)) return E_INVALIDARG;
+    if (kind == container_type::ico && (width > max_icon_size || height > max_icon_size))
+        return WINCODEC_ERR_COMPONENTNOTFOUND;
+
+    const packed_image image = pack_image(format, width, height, stride, pixels, channels_for(kind, format));
+    std::vector<BYTE> file;
+    HRESULT hr = E_FAIL;
+    switch (kind) {
+    case container_type::png: hr = encode_png(image, srgb, file); break;
+    case container_type::tiff: hr = encode_tiff(image, file); break;
+    case container_type::gif: hr = encode_gif(image, file); break;
+    case container_type::ico: hr = encode_ico(image, srgb, file); break;
+    case container_type::jpeg_xr:
+        hr = encode_jpeg_xr_lossless(image.bytes.data(), image.width, image.height, image.channels, file) ? S_OK
+                                                                                                         : E_FAIL;
+        break;
+    default: hr = encode_with_stb(kind, image, file); break;
+    }
+    if (hr != S_OK) return hr;
+    return write_file(path, file);
 }
 
 }  // namespace platform::wic

@@ -47,6 +47,7 @@ constexpr HRESULT WINCODEC_ERR_COMPONENTNOTFOUND = static_cast<HRESULT>(0x88982F
 constexpr HRESULT WINCODEC_ERR_IMAGESIZEOUTOFRANGE = static_cast<HRESULT>(0x88982F51);
 constexpr HRESULT WINCODEC_ERR_BADIMAGE = static_cast<HRESULT>(0x88982F60);
 constexpr HRESULT WINCODEC_ERR_FRAMEMISSING = static_cast<HRESULT>(0x88982F62);
+constexpr HRESULT WINCODEC_ERR_STREAMWRITE = static_cast<HRESULT>(0x88982F71);
 constexpr HRESULT WINCODEC_ERR_STREAMREAD = static_cast<HRESULT>(0x88982F72);
 constexpr HRESULT WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT = static_cast<HRESULT>(0x88982F80);
 constexpr HRESULT WINCODEC_ERR_UNSUPPORTEDOPERATION = static_cast<HRESULT>(0x88982F81);
@@ -296,12 +297,14 @@ PLATFORM_COM_INTERFACE_ID(IWICImagingFactory, 0x0E0B);
 namespace platform::wic {
 
 // Writes one image to a file of a container format, as the platform's
-// encoders would: PNG, BMP and JPEG; other containers answer
-// WINCODEC_ERR_COMPONENTNOTFOUND, other pixel formats
-// WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT. The pixel format is one of
-// 32bppRGBA, 32bppBGRA, 32bppBGR, 24bppRGB, 8bppGray or 64bppRGBA (64-bit
-// formats are written with 8 bits per channel). `srgb` marks a PNG file as
-// sRGB. Fault name "WICEncode".
+// encoders would: PNG, BMP, JPEG, TIFF, GIF, JPEG XR (lossless) and icons
+// (one PNG entry, at most 256 pixels a side); other containers and larger
+// icons answer WINCODEC_ERR_COMPONENTNOTFOUND, indexed or unknown pixel
+// formats WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT. Every channel is written
+// with 8 bits; gray stays gray where the container holds it. `srgb` marks a PNG
+// (also inside an icon) as sRGB. The file is written whole or, after a
+// failed write, removed (WINCODEC_ERR_STREAMWRITE). Fault name
+// "WICEncode".
 HRESULT encode_image_file(const GUID& container, const std::wstring& path, UINT width, UINT height,
                           REFWICPixelFormatGUID format, UINT stride, const BYTE* pixels, bool srgb);
 

@@ -1,7 +1,9 @@
 #pragma once
 // Copies a GPU texture into CPU-readable memory on a node's direct queue
-// and writes it to an image file: DDS, or PNG, BMP and JPEG. One save at a
-// time; a save blocks until the GPU has finished the copy.
+// and writes it to an image file: DDS, or BMP, JPEG, PNG, TIFF, GIF, JPEG
+// XR and icons (of at most 256 pixels a side) through the imaging
+// component. One save at a time; a save blocks until the GPU has finished
+// the copy.
 #include <cstdint>
 #include <string>
 

@@ -202,8 +202,8 @@ TEST_F(WicConversion, EncodedFilesDecodeToTheSamePixels) {
         converter->Release();
         EXPECT_EQ(out, rgba);
     }
-    const std::wstring tiff = (folder / "image.tif").wstring();
-    EXPECT_EQ(platform::wic::encode_image_file(GUID_ContainerFormatTiff, tiff, 5, 3, GUID_WICPixelFormat32bppRGBA, 20,
+    const std::wstring unknown = (folder / "image.xyz").wstring();
+    EXPECT_EQ(platform::wic::encode_image_file(GUID{}, unknown, 5, 3, GUID_WICPixelFormat32bppRGBA, 20,
                                                rgba.data(), false),
               WINCODEC_ERR_COMPONENTNOTFOUND);
     EXPECT_EQ(platform::wic::encode_image_file(GUID_ContainerFormatPng, (folder / "no" / "such.png").wstring(), 5, 3,

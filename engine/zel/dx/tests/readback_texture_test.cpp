@@ -9,6 +9,7 @@
 #include "engine/zel/dx/tests/texture_file_fixtures.hpp"
 #include "engine/zel/dx/wic_texture_loader.hpp"
 #include "platform/machine/faults.hpp"
+#include "platform/wic/tests/image_file_readers.hpp"
 
 namespace {
 
@@ -141,29 +142,98 @@ TEST_F(Readback, SavedImagesReloadToTheSamePixels) {
     EXPECT_GT(std::filesystem::file_size(folder / "saved.jpg"), 100u);
 }
 
+TEST_F(Readback, SavedContainersReloadToTheSamePixels) {
+    struct container_case {
+        const char* name;
+        DXGI_FORMAT format;
+        std::int32_t width;
+        image_file_format file;
+        platform::wic::testing::rgba_image (*read)(const std::filesystem::path&);
+    };
+    // GIF keeps every colour of an image of at most 256 pixels; icons hold
+    // at most 256 pixels a side.
+    const container_case cases[] = {
+        {"RGBA as TIFF", DXGI_FORMAT(28), 1000, image_file_tiff, platform::wic::testing::read_tiff},
+        {"BGRA as TIFF", DXGI_FORMAT(87), 1000, image_file_tiff, platform::wic::testing::read_tiff},
+        {"gray as TIFF", DXGI_FORMAT(61), 1000, image_file_tiff, platform::wic::testing::read_tiff},
+        {"RGBA as GIF", DXGI_FORMAT(28), 80, image_file_gif, platform::wic::testing::read_gif},
+        {"BGRA as icon", DXGI_FORMAT(87), 256, image_file_ico, platform::wic::testing::read_ico},
+    };
+    dx_readback_texture readback = make_readback();
+    for (const container_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const texture_desc desc(c.format, 1, c.width, 3, 0, 1, 1);
+        const texture_content content = content_of(desc);
+        ID3D12Resource* texture = make_texture(desc, content);
+        const std::filesystem::path path = folder / "saved.img";
+        readback.save(texture, D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, c.file, path.wstring());
+        const platform::wic::testing::rgba_image image = c.read(path);
+        ASSERT_EQ(image.problem, "");
+        EXPECT_EQ(image.width, std::uint32_t(c.width));
+        EXPECT_EQ(image.height, 3u);
+        // The texture's bytes as RGBA: gray spread, blue and red swapped
+        // back, and for GIF alpha as its one transparent (black) colour.
+        const std::vector<std::uint8_t>& source = content.parts[0];
+        std::vector<std::uint8_t> expected;
+        for (std::size_t i = 0; i < source.size(); i += c.format == DXGI_FORMAT(61) ? 1 : 4) {
+            std::uint8_t p[4] = {source[i], source[i], source[i], 255};
+            if (c.format != DXGI_FORMAT(61)) std::copy_n(source.begin() + std::ptrdiff_t(i), 4, p);
+            if (c.format == DXGI_FORMAT(87)) std::swap(p[0], p[2]);
+            if (c.file == image_file_gif) {
+                if (p[3] < 128) {
+                    std::fill_n(p, 4, std::uint8_t{0});
+                } else {
+                    p[3] = 255;
+                }
+            }
+            expected.insert(expected.end(), p, p + 4);
+        }
+        EXPECT_EQ(image.rgba, expected);
+    }
+    // JPEG XR is reloaded pixel by pixel by the stand-in's own tests; here
+    // the texture reaches a file of that container.
+    const texture_desc desc(DXGI_FORMAT(28), 1, 1000, 3, 0, 1, 1);
+    readback.save(make_texture(desc, content_of(desc)), D3D12_RESOURCE_STATE_COMMON, image_file_jpeg_xr,
+                  (folder / "saved.jxr").wstring());
+    const std::vector<std::uint8_t> file = read_file_bytes(folder / "saved.jxr");
+    ASSERT_GT(file.size(), 100u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 3), "II\xBC");
+}
+
 TEST_F(Readback, FailedWritesThrowAndTheNextSaveWorks) {
     dx_readback_texture readback = make_readback();
     const texture_desc desc(DXGI_FORMAT(28), 1, 8, 8, 0, 1, 1);
     ID3D12Resource* texture = make_texture(desc, content_of(desc));
+    const texture_desc wide(DXGI_FORMAT(28), 1, 257, 2, 0, 1, 1);
+    ID3D12Resource* wide_texture = make_texture(wide, content_of(wide));
     struct failure_case {
         const char* name;
+        ID3D12Resource* texture;
         image_file_format format;
         std::filesystem::path path;
         int line;
+        HRESULT result;
     };
     const failure_case cases[] = {
-        {"no container for the number", static_cast<image_file_format>(9), folder / "x.img", 275},
-        {"container left out", image_file_tiff, folder / "x.tif", 275},
-        {"DDS into a missing folder", image_file_dds, folder / "missing" / "x.dds", 270},
-        {"PNG into a missing folder", image_file_png, folder / "missing" / "x.png", 275},
+        {"no container for the number", texture, static_cast<image_file_format>(9), folder / "x.img", 275,
+         WINCODEC_ERR_COMPONENTNOTFOUND},
+        {"icon wider than 256", wide_texture, image_file_ico, folder / "x.ico", 275, WINCODEC_ERR_COMPONENTNOTFOUND},
+        {"DDS into a missing folder", texture, image_file_dds, folder / "missing" / "x.dds", 270,
+         static_cast<HRESULT>(0x80070003)},
+        {"PNG into a missing folder", texture, image_file_png, folder / "missing" / "x.png", 275,
+         static_cast<HRESULT>(0x80070003)},
+        {"TIFF into a missing folder", texture, image_file_tiff, folder / "missing" / "x.tif", 275,
+         static_cast<HRESULT>(0x80070003)},
     };
     std::uint64_t fence = 0;
     for (const failure_case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            readback.save(texture, D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, c.format, c.path.wstring());
+            readback.save(c.texture, D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, c.format, c.path.wstring());
             ADD_FAILURE() << "no error";
         } catch (const function_error& e) {
+            EXPECT_EQ(e.result(), c.result);
+            EXPECT_FALSE(std::filesystem::exists(c.path));
             const std::string text = e.what();
             EXPECT_NE(text.find("File: engine/zel/dx/readback_texture\nLine: " + std::to_string(c.line) + "\n"),
                       std::string::npos)
