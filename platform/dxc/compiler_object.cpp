@@ -74,6 +74,7 @@ HRESULT compiler_object::Disassemble(IDxcBlob* source, IDxcBlobEncoding** disass
     if (!disassembly) return E_POINTER;
     *disassembly = nullptr;
     if (!source) return E_INVALIDARG;
+    if (auto fault = platform::take_fault("IDxcCompiler::Disassemble")) return static_cast<HRESULT>(*fault);
     const std::string text = disassemble_container(source->GetBufferPointer(), source->GetBufferSize());
     if (text.empty()) return E_INVALIDARG;
     *disassembly = dxc_blob::owning(std::vector<std::uint8_t>(text.begin(), text.end()), DXC_CP_UTF8);

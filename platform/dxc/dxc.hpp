@@ -146,4 +146,9 @@ BOOL free_library(HMODULE module);
 void set_library_missing(bool missing);
 bool library_missing();
 
+// The temporary register and array counts that shader descriptions report.
+// SPIR-V has no register allocation to count, so both are 0 unless a test
+// describes a shader with a heavy register load.
+void set_reported_temp_registers(UINT registers, UINT arrays);
+
 }  // namespace platform::dxc

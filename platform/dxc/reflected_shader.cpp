@@ -351,6 +351,10 @@ void spirv_reader::add_storage_buffers(const spirv_cross::ShaderResources& resou
         const bool element_array = block.member_types.size() == 1 && compiler_.get_member_name(block.self, 0) == "@data";
 
         if (!element_array) {  // a tbuffer: constants read like a constant buffer
+            // Like a cbuffer, its variable has no name of its own: the
+            // declared name is the block's, not the generated "_<id>".
+            const std::string& block_name = compiler_.get_name(resource.base_type_id);
+            if (compiler_.get_name(resource.id).empty() && !block_name.empty()) name = block_name;
             candidate c = make_candidate(resource, name, D3D_SIT_TBUFFER, shifts_.shader_resource);
             c.buffer = describe_block(name, D3D_CT_TBUFFER, block);
             candidates_.push_back(std::move(c));

@@ -1,8 +1,10 @@
 #include "platform/dxc/shader_reflection_object.hpp"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
+#include "platform/dxc/dxc.hpp"
 #include "platform/machine/faults.hpp"
 
 namespace platform::dxc {
@@ -13,7 +15,15 @@ HRESULT fault(const char* call) {
     return S_OK;
 }
 
+std::atomic<UINT> reported_temp_registers{0};
+std::atomic<UINT> reported_temp_arrays{0};
+
 }  // namespace
+
+void set_reported_temp_registers(UINT registers, UINT arrays) {
+    reported_temp_registers = registers;
+    reported_temp_arrays = arrays;
+}
 
 // A type and its members; a null record stands for "no such type" and
 // fails its GetDesc, as the platform's placeholder objects do.
@@ -147,6 +157,8 @@ HRESULT shader_reflection_object::GetDesc(D3D12_SHADER_DESC* desc) {
     if (HRESULT failed = fault("ID3D12ShaderReflection::GetDesc")) return failed;
     *desc = shader_.desc;
     desc->Creator = "ZSHC SPIR-V reflection";
+    desc->TempRegisterCount = reported_temp_registers;
+    desc->TempArrayCount = reported_temp_arrays;
     return S_OK;
 }
 

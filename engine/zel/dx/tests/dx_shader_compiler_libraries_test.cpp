@@ -2,6 +2,7 @@
 // shader and the libraries of a ray-tracing pass.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 #include "engine/zel/dx/raytracing_shader_set.hpp"
 #include "engine/zel/dx/tests/shader_compiler_fixture.hpp"
 #include "engine/zel/graphics/shader_reflection.hpp"
+#include "engine/zel/logging/log_record.hpp"
 #include "engine/zel/symbol_table.hpp"
+#include "engine/zel/tests/log_capture.hpp"
+#include "platform/dxc/dxc.hpp"
 
 namespace zel::graphics::dx {
 namespace {
@@ -69,6 +73,48 @@ TEST_F(dx_shader_compiler_reflection, a_disabled_compiler_refuses_to_reflect) {
         const std::string text = e.what();
         EXPECT_NE(text.find("Line: 408\n"), std::string::npos) << text;
         EXPECT_NE(text.find("Expression: m_is_enabled"), std::string::npos) << text;
+    }
+}
+
+// Makes reflections report the given register load while it lives.
+class reported_register_load {
+public:
+    reported_register_load(UINT registers, UINT arrays) {
+        platform::dxc::set_reported_temp_registers(registers, arrays);
+    }
+    ~reported_register_load() { platform::dxc::set_reported_temp_registers(0, 0); }
+    reported_register_load(const reported_register_load&) = delete;
+    reported_register_load& operator=(const reported_register_load&) = delete;
+};
+
+// Arrays count four registers each; more than 128 in all is worth a
+// warning, never an error.
+TEST_F(dx_shader_compiler_reflection, a_high_register_load_is_a_warning_in_the_log) {
+    const auto compiler = make_compiler(compiler_options().services(registry));
+    const shader_bytecode code = compiler->compile_shader(testing::plain_pixel_shader, "main", shader_type::pixel,
+                                                          "tone_map", mode::warnings_are_errors,
+                                                          profile_mode::device_shader_model);
+    const struct {
+        UINT registers;
+        UINT arrays;
+        bool warned;
+    } cases[] = {
+        {100, 8, true}, {96, 8, false}, {128, 0, false}, {129, 0, true}, {0, 32, false}, {0, 33, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.registers) + " + " + std::to_string(c.arrays));
+        const reported_register_load load(c.registers, c.arrays);
+        const zel::testing::log_capture log;
+        const auto reflection = compiler->reflect_shader(code, "tone_map", "main");
+        ASSERT_TRUE(reflection);
+        EXPECT_EQ(reflection->temp_register_count, c.registers);
+        EXPECT_EQ(reflection->temp_array_count, c.arrays);
+        std::vector<std::string> expected;
+        if (c.warned)
+            expected.push_back("WARNING: High shader register usage (" + std::to_string(c.registers) + " + " +
+                               std::to_string(c.arrays) + " indexables) in reflected shader: \"tone_map\" (main)");
+        EXPECT_EQ(log.messages_at(nullptr), expected);
+        EXPECT_TRUE(log.messages_at(&logging::warning).empty());
     }
 }
 

@@ -245,6 +245,54 @@ TEST(dx_shader_compiler, dumps_hold_the_source_and_the_disassembly) {
     EXPECT_EQ(compiler->compile_count(), 3);
 }
 
+// The disassembly only serves the dump: when it cannot be made, the
+// compilation still stands, with the source dumped and the failure logged.
+TEST(dx_shader_compiler, a_failed_disassembly_is_logged_and_the_compilation_stands) {
+    testing::temporary_home home;
+    const zel::testing::log_capture log;
+    const auto compiler = make_compiler(compiler_options().dumps("dumps"));
+    const platform::scoped_faults faults;
+    platform::inject_fault("IDxcCompiler::Disassemble", E_FAIL);
+    const shader_bytecode code = compiler->compile_shader(testing::plain_pixel_shader, "main", shader_type::pixel,
+                                                          "tone_map", mode::warnings_are_errors,
+                                                          profile_mode::device_shader_model);
+    EXPECT_TRUE(compiler->dxc().is_valid_container(code.data(), code.size()));
+    EXPECT_TRUE(contains(log.messages_at(nullptr), "Shader disassamble failed for tone_map"));
+    const std::filesystem::path dumps(compiler->dump_folder());
+    EXPECT_TRUE(std::filesystem::exists(dumps / "tone_map_0_ps_6_0.hlsl"));
+    EXPECT_FALSE(std::filesystem::exists(dumps / "tone_map_0_ps_6_0.asm"));
+}
+
+// A dump or cache file that cannot be written fails the compilation with
+// the output stream's error; nothing is handed on as if it had been stored.
+TEST(dx_shader_compiler, an_unwritable_dump_or_cache_file_fails_the_compilation) {
+    testing::temporary_home home;
+    const zel::testing::temp_folder cache;
+    struct case_t {
+        const char* what;
+        compiler_options options;
+        // Puts something in the way of the file the compilation writes.
+        void (*block)(const dx_shader_compiler&);
+    };
+    const case_t cases[] = {
+        {"dump", compiler_options().dumps("dumps"),
+         [](const dx_shader_compiler& c) {
+             std::filesystem::create_directories(std::filesystem::path(c.dump_folder()) / "x_0_ps_6_0.hlsl");
+         }},
+        {"cache", compiler_options().cache(cache.path().string()),
+         [](const dx_shader_compiler& c) { testing::write_file(c.cache_folder() + "ps_6_0", "a file, not a folder"); }},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto compiler = make_compiler(c.options);
+        c.block(*compiler);
+        EXPECT_THROW(compiler->compile_shader(testing::plain_pixel_shader, "main", shader_type::pixel, "x",
+                                              mode::warnings_are_errors, profile_mode::device_shader_model),
+                     std::exception);
+        EXPECT_EQ(compiler->library_compile_count(), 1);
+    }
+}
+
 TEST(dx_shader_compiler, a_library_has_no_entry_point_and_a_library_profile) {
     testing::temporary_home home;
     const auto compiler = make_compiler(compiler_options().model(0, 0).dumps("dumps"));

@@ -158,6 +158,47 @@ TEST(DxShaderReflection, AShaderWithoutResourcesOrInputsGivesEmptyLists) {
     EXPECT_TRUE(reflection->input_elements->m_elements.empty());
 }
 
+// The same register in two spaces names two buffers: each binding gets the
+// constants of its own buffer and keeps only the register. Indexed input
+// semantics keep their name and index apart.
+TEST(DxShaderReflection, RealBuffersInTwoSpacesAndIndexedSemanticsStayApart) {
+    dxc_objects dxc;
+    auto reflection = dxc.reflect(R"(
+cbuffer InSpaceOne : register(b2, space1) { float4 one; };
+cbuffer InSpaceZero : register(b2, space0) { float4 zero_a; float zero_b; };
+cbuffer AtZero : register(b0) { float4 first; };
+tbuffer Lookup : register(t4) { float4 entries[4]; };
+float4 main(float2 uv0 : TEXCOORD0, float2 uv3 : TEXCOORD3) : SV_Target {
+    return one + zero_a + zero_b + first + entries[1] + float4(uv0, uv3);
+}
+)",
+                                  L"ps_6_0");
+    ASSERT_TRUE(reflection);
+    ASSERT_EQ(reflection->constant_buffers.size(), 3u);
+    std::map<std::string, std::vector<std::string>> constants;
+    for (std::size_t i = 0; i < reflection->constant_buffers.size(); ++i) {
+        EXPECT_EQ(reflection->constant_buffers[i].bind_point, reflection->constant_buffers[i].name == "AtZero" ? 0 : 2);
+        const auto& described = reflection->constant_buffer_descriptions.at(i);
+        ASSERT_TRUE(described);
+        EXPECT_EQ(described->name(), reflection->constant_buffers[i].name);
+        for (const auto& entry : described->entries()) constants[described->name()].push_back(entry.name);
+    }
+    EXPECT_EQ(constants["InSpaceOne"], (std::vector<std::string>{"one"}));
+    EXPECT_EQ(constants["InSpaceZero"], (std::vector<std::string>{"zero_a", "zero_b"}));
+    // The texture buffer's constants are no constant buffer's, not even of
+    // the one at register 0 of space 0.
+    EXPECT_EQ(constants["AtZero"], (std::vector<std::string>{"first"}));
+    // A texture buffer is read like a texture.
+    EXPECT_EQ(names(reflection->shader_resources), (std::vector<std::string>{"Lookup"}));
+    EXPECT_EQ(reflection->shader_resources[0].bind_point, 4);
+
+    ASSERT_TRUE(reflection->input_elements);
+    std::vector<std::pair<std::string, int>> semantics;
+    for (const auto& element : reflection->input_elements->m_elements)
+        semantics.emplace_back(element.semantic_name, element.semantic.index);
+    EXPECT_EQ(semantics, (std::vector<std::pair<std::string, int>>{{"TEXCOORD", 0}, {"TEXCOORD", 3}}));
+}
+
 // Constant buffers of every kind of member: the offsets reflection reports
 // must be those the constant-buffer builder computes with the Direct3D
 // packing rules, since constants are written by those offsets.
@@ -316,9 +357,10 @@ struct fake_type final : ID3D12ShaderReflectionType {
     D3D12_SHADER_TYPE_DESC desc{};
     std::vector<std::string> member_names;
     std::vector<fake_type> members;
+    HRESULT desc_result = S_OK;
     HRESULT GetDesc(D3D12_SHADER_TYPE_DESC* out) override {
         *out = desc;
-        return S_OK;
+        return desc_result;
     }
     ID3D12ShaderReflectionType* GetMemberTypeByIndex(UINT i) override { return &members.at(i); }
     ID3D12ShaderReflectionType* GetMemberTypeByName(LPCSTR) override { return nullptr; }
@@ -494,6 +536,18 @@ TEST(DxShaderReflection, BuffersAreMatchedToBindingsBySpaceAndRegister) {
     EXPECT_TRUE(reflection->constant_buffer_descriptions[2]->entries().empty());
 }
 
+// A shader whose one constant buffer, "Material" at b3, is reflected as
+// "$$Material" holding the structure variable `whole`.
+fake_reflection structure_buffer_reflection(const fake_variable& whole) {
+    fake_buffer buffer;
+    buffer.name = "$$Material";
+    buffer.variables = {whole};
+    fake_reflection native;
+    native.bind("Material", D3D_SIT_CBUFFER, 3);
+    native.buffers = {buffer};
+    return native;
+}
+
 TEST(DxShaderReflection, StructureBuffersTakeTheirConstantsFromTheStructMembers) {
     auto member = [](D3D_SHADER_VARIABLE_CLASS cls, UINT rows, UINT columns, UINT elements, UINT offset) {
         fake_type t;
@@ -511,12 +565,7 @@ TEST(DxShaderReflection, StructureBuffersTakeTheirConstantsFromTheStructMembers)
     whole.type.members = {member(D3D_SVC_MATRIX_ROWS, 4, 4, 0, 0),       member(D3D_SVC_VECTOR, 1, 3, 0, 64),
                           member(D3D_SVC_SCALAR, 1, 1, 4, 80),           member(D3D_SVC_MATRIX_COLUMNS, 4, 4, 0, 144),
                           member(D3D_SVC_STRUCT, 1, 4, 2, 208),          member(D3D_SVC_SCALAR, 1, 1, 0, 240)};
-    fake_buffer buffer;
-    buffer.name = "$$Material";
-    buffer.variables = {whole};
-    fake_reflection native;
-    native.bind("Material", D3D_SIT_CBUFFER, 3);
-    native.buffers = {buffer};
+    fake_reflection native = structure_buffer_reflection(whole);
 
     zel::symbol_table symbols;
     auto reflection = build_shader_reflection(symbols, &native);
@@ -532,6 +581,42 @@ TEST(DxShaderReflection, StructureBuffersTakeTheirConstantsFromTheStructMembers)
         EXPECT_EQ(described.entries()[i].name, expected[i].first);
         EXPECT_EQ(described.entries()[i].offset, expected[i].second.first) << expected[i].first;
         EXPECT_EQ(described.entries()[i].size, expected[i].second.second) << expected[i].first;
+    }
+}
+
+// The structure path of a "$$" buffer reads two type descriptions of its
+// own; a failure of either names its line and call.
+TEST(DxShaderReflection, FailingStructureTypeDescriptionsNameTheirLineAndCall) {
+    const struct {
+        bool struct_fails;
+        int line;
+        const char* call;
+    } cases[] = {
+        {true, 102, "base_struct_type->GetDesc(&base_struct_type_desc)"},
+        {false, 116, "member_type->GetDesc(&member_type_desc)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        fake_variable whole = variable("constants", 0, 0);
+        whole.type.desc.Class = D3D_SVC_STRUCT;
+        whole.type.desc.Members = 1;
+        whole.type.member_names = {"scale"};
+        whole.type.members = {fake_type{}};
+        whole.type.members[0].desc.Class = D3D_SVC_SCALAR;
+        (c.struct_fails ? whole.type.desc_result : whole.type.members[0].desc_result) = E_OUTOFMEMORY;
+        fake_reflection native = structure_buffer_reflection(whole);
+        zel::symbol_table symbols;
+        try {
+            build_shader_reflection(symbols, &native);
+            ADD_FAILURE() << "no error";
+        } catch (const function_error& e) {
+            EXPECT_EQ(e.result(), E_OUTOFMEMORY);
+            const std::string text = e.what();
+            EXPECT_NE(text.find("File: engine/zel/dx/dx_shader_reflection\nLine: " + std::to_string(c.line) + "\n"),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find(c.call), std::string::npos) << text;
+        }
     }
 }
 

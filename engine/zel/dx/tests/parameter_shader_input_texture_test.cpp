@@ -59,6 +59,7 @@ TEST_F(ParameterTextures, ViewsFollowTheTextureDescription) {
         std::uint32_t view_format;
         std::int32_t dimension;
     } cases[] = {
+        {DXGI_FORMAT_R32G8X24_TYPELESS, 0, 1, false, DXGI_FORMAT_R32_FLOAT_X8X24_TYPELESS, view_texture_2d},
         {DXGI_FORMAT_R32_TYPELESS, 0, 1, false, DXGI_FORMAT_R32_FLOAT, view_texture_2d},
         {DXGI_FORMAT_R24G8_TYPELESS, 0, 1, false, DXGI_FORMAT_R24_UNORM_X8_TYPELESS, view_texture_2d},
         {DXGI_FORMAT_R8G8B8A8_UNORM, 0, 4, false, DXGI_FORMAT_R8G8B8A8_UNORM, view_texture_2d_ms},

@@ -166,9 +166,98 @@ TEST_F(pipeline_disk_cache, names_that_leave_the_folder_and_empty_names_are_not_
     }
     auto program = d.graphics_program("unnamed");
     pipeline_state state(*d.device, triangle_desc(*program, "../escaped"));
+    // A state without a name is built, but never looks for or keeps a blob.
+    pipeline_state unnamed(*d.device, triangle_desc(*program, ""));
     EXPECT_FALSE(d.device->wait_for_deferred_creation());
+    EXPECT_NE(unnamed.native(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(root / "escaped.blob"));
     EXPECT_FALSE(std::filesystem::exists(root / "pso_cache"));
+}
+
+// Every failed creation names its call, the compiling function and its
+// fixed line; a refused description without a blob is a failed check, any
+// other failure a failed call with its result. Nothing is written then.
+TEST_F(pipeline_disk_cache, failed_creations_report_their_call_and_write_no_blob) {
+    const std::string file = "File: engine/zel/dx/dx_pso_creation_task\n";
+    const std::string graphics_function =
+        "Function: void __cdecl zel::graphics::dx::dx_pso_compiler::compile(const struct "
+        "zel::graphics::graphics_pipeline_state_desc &,class zel::graphics::pipeline_state &) const\n\n";
+    const std::string compute_function =
+        "Function: void __cdecl zel::graphics::dx::dx_pso_compiler::compile(const struct "
+        "zel::graphics::compute_pipeline_state_desc &,class zel::graphics::pipeline_state &) const\n\n";
+    const std::string out_of_memory = ": DirectX call failed [-2147024882].\n\n: ";
+    const std::string graphics_call =
+        "Expression: m_device->CreateGraphicsPipelineState( &native_desc, IID_PPV_ARGS(native.receive()))";
+    const std::string compute_call =
+        "Expression: m_device->CreateComputePipelineState( &native_desc, IID_PPV_ARGS(native.receive()))";
+    const std::string blob_call = "Expression: native->GetCachedBlob(native_blob.receive())";
+    const std::string missing_blob = "Expression: native_desc.CachedPSO.pCachedBlob != nullptr: ";
+
+    const struct {
+        const char* label;
+        bool compute;
+        const char* fault;
+        HRESULT result;
+        int after;           // creations that pass before the fault
+        bool stale_blob;     // a blob of another description in the folder
+        HRESULT expected;    // the function_error's result; S_OK: a dx_error
+        std::string text;
+    } cases[] = {
+        {"graphics refused without a blob", false, "ID3D12Device::CreateGraphicsPipelineState", E_INVALIDARG, 0,
+         false, S_OK, file + "Line: 255\n" + graphics_function + missing_blob + "CreateGraphicsPipelineState(): "},
+        {"compute refused without a blob", true, "ID3D12Device::CreateComputePipelineState", E_INVALIDARG, 0, false,
+         S_OK, file + "Line: 313\n" + compute_function + missing_blob + "CreateComputePipelineState(): "},
+        {"graphics creation fails", false, "ID3D12Device::CreateGraphicsPipelineState", E_OUTOFMEMORY, 0, false,
+         E_OUTOFMEMORY, file + "Line: 262\n" + graphics_function + graphics_call + out_of_memory},
+        {"compute creation fails", true, "ID3D12Device::CreateComputePipelineState", E_OUTOFMEMORY, 0, false,
+         E_OUTOFMEMORY, file + "Line: 320\n" + compute_function + compute_call + out_of_memory},
+        {"graphics retry without the stale blob fails", false, "ID3D12Device::CreateGraphicsPipelineState",
+         E_OUTOFMEMORY, 1, true, E_OUTOFMEMORY, file + "Line: 262\n" + graphics_function + graphics_call + out_of_memory},
+        {"compute retry without the stale blob fails", true, "ID3D12Device::CreateComputePipelineState",
+         E_OUTOFMEMORY, 1, true, E_OUTOFMEMORY, file + "Line: 320\n" + compute_function + compute_call + out_of_memory},
+        {"graphics blob cannot be read back", false, "ID3D12PipelineState::GetCachedBlob", E_OUTOFMEMORY, 0, false,
+         E_OUTOFMEMORY, file + "Line: 270\n" + graphics_function + blob_call + out_of_memory},
+        {"compute blob cannot be read back", true, "ID3D12PipelineState::GetCachedBlob", E_OUTOFMEMORY, 0, false,
+         E_OUTOFMEMORY, file + "Line: 328\n" + compute_function + blob_call + out_of_memory},
+    };
+    pipeline_device d({.pso_cache = true}, root.path());
+    auto graphics = d.graphics_program("failing");
+    auto compute = d.compute_program("failing_compute");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::filesystem::path file_path = blob("failing");
+        std::filesystem::remove(file_path);
+        const std::string stale = "ZPSO-not-for-this-description";
+        if (c.stale_blob) write_file(file_path, stale);
+        platform::scoped_faults faults;
+        platform::inject_fault(c.fault, c.result, 1, c.after);
+        std::string text;
+        HRESULT result = S_OK;
+        try {
+            if (c.compute) {
+                compute_pipeline_state_desc desc("failing");
+                desc.program = compute.get();
+                pipeline_state state(*d.device, desc);
+            } else {
+                pipeline_state state(*d.device, triangle_desc(*graphics, "failing"));
+            }
+            ADD_FAILURE() << "created";
+        } catch (const function_error& e) {
+            text = e.what();
+            result = e.result();
+        } catch (const dx_error& e) {
+            text = e.what();
+        }
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(text, c.text);
+        if (c.stale_blob) {
+            const std::vector<char> kept = file_bytes(file_path);
+            EXPECT_EQ(std::string(kept.begin(), kept.end()), stale);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(file_path));
+        }
+    }
+    EXPECT_FALSE(d.device->wait_for_deferred_creation());
 }
 
 TEST(deferred_pipeline_creation, two_hundred_states_on_sixteen_threads_compile_once_each) {

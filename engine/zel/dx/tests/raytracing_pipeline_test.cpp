@@ -267,6 +267,16 @@ TEST_F(RaytracingPipeline, HitGroupNamesCountAsKnownExports) {
     }
 }
 
+TEST_F(RaytracingPipeline, AHitGroupWithoutImportsIsValidAndCreated) {
+    raytracing_pipeline_description d(*f.device);
+    describe(d, set);
+    d.add_hit_group(raytracing_hit_group("", "", "empty_hg"));
+    EXPECT_TRUE(d.valid());
+    const auto state = d.create();
+    ASSERT_TRUE(state);
+    EXPECT_NE(state->shader_identifier("empty_hg"), nullptr);
+}
+
 TEST_F(RaytracingPipeline, AFailedCreationCarriesTheCallsResult) {
     platform::scoped_faults faults;
     platform::inject_fault("ID3D12Device5::CreateStateObject", E_OUTOFMEMORY);

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/zel/dx/dx_errors.hpp"
 #include "engine/zel/dx/dx_input_layout.hpp"
 #include "engine/zel/dx/dx_resource_factory.hpp"
 #include "engine/zel/dx/tests/pipeline_test_fixture.hpp"
 #include "engine/zel/graphics/input_layout_builder.hpp"
 #include "platform/d3d12/d3d12.hpp"
+#include "platform/machine/faults.hpp"
 
 namespace {
 
@@ -100,6 +102,23 @@ TEST(resource_factory, creates_each_root_signature_and_sampler_table_once) {
     EXPECT_NE(factory.sampler_table(wrapped), table);
     EXPECT_EQ(factory.sampler_table_count(), 2u);
     EXPECT_EQ(table->count(), 1);
+}
+
+TEST(resource_factory, a_failed_root_signature_leaves_no_cache_entry) {
+    pipeline_device d({});
+    resource_factory& factory = d.device->resource_factory();
+    const std::size_t before = factory.root_signature_count();
+    {
+        platform::scoped_faults faults;
+        platform::inject_fault("ID3D12Device::CreateRootSignature", E_OUTOFMEMORY);
+        EXPECT_THROW(factory.root_signature(table_signature(2), "failing"), function_error);
+    }
+    EXPECT_EQ(factory.root_signature_count(), before);
+    platform::d3d12::scoped_call_trace trace;
+    auto made = factory.root_signature(table_signature(2), "retried");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(traced(platform::d3d12::call_trace(), "ID3D12Device::CreateRootSignature"), 1u);
+    EXPECT_EQ(platform::d3d12::object_name(static_cast<ID3D12RootSignature*>(made->native_object())), "retried");
 }
 
 TEST(resource_factory, shares_native_input_layouts_by_description) {

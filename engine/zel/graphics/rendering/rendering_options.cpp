@@ -84,7 +84,10 @@ std::size_t rendering_options::checked(std::size_t index) const {
 
 void rendering_options::store_and_notify(std::size_t index, bool value) {
     switches_[index] = value;
-    for (const auto& observer : observers_[index]) observer(value);
+    // An observer may add observers; calling from a copy keeps the running
+    // one alive while the list grows.
+    const std::vector<switch_observer> observers = observers_[index];
+    for (const auto& observer : observers) observer(value);
 }
 
 bool rendering_options::get_switch(std::size_t index) const { return switches_[checked(index)]; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,22 @@ TEST(RenderingOptions, SwitchChangesReachObserversUnlessLocked) {
     o.set_switch(35, true);
     EXPECT_FALSE(o.get_switch(35));
     EXPECT_TRUE(calls.empty());
+}
+
+// An observer that subscribes further observers while being told (the
+// address sanitizer saw the list move under the running observer).
+TEST(RenderingOptions, AnObserverMayAddObserversWhileBeingTold) {
+    rendering_options o;
+    int added_calls = 0;
+    std::string captured(64, 'x');  // state that a moved observer would lose
+    o.add_switch_observer(20, [&, captured](bool) {
+        for (int i = 0; i < 16; ++i) o.add_switch_observer(20, [&](bool) { ++added_calls; });
+        EXPECT_EQ(captured, std::string(64, 'x'));
+    });
+    o.set_switch(20, true);
+    EXPECT_EQ(added_calls, 0);  // told from the next change on
+    o.set_switch(20, false);
+    EXPECT_EQ(added_calls, 16);
 }
 
 TEST(RenderingOptions, SwitchIndexOutOfRangeIsAnError) {
