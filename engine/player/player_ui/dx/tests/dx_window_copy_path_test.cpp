@@ -138,8 +138,13 @@ TEST_F(DxWindowCopyPath, APresentGpuTooFarBehindSkipsTheFrameAndStoppingDrainsIt
     // Stopping waits for the present GPU's last copy.
     auto stop = std::async(std::launch::async, [&] { window->stop_frame_pacing(); });
     EXPECT_EQ(stop.wait_for(30ms), std::future_status::timeout);
-    platform::d3d12::run_all_queued_work();
-    ASSERT_EQ(stop.wait_for(5s), std::future_status::ready);
+    // The stopping thread may queue its last signal only after this point
+    // (a loaded machine can start it late), so queued work keeps running
+    // until it is done.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (stop.wait_for(1ms) != std::future_status::ready && std::chrono::steady_clock::now() < deadline)
+        platform::d3d12::run_all_queued_work();
+    ASSERT_EQ(stop.wait_for(0s), std::future_status::ready);
     stop.get();
     EXPECT_EQ(window->pacing().free_slots(), frames_in_flight);
     // A second stop has nothing left to do.
