@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <system_error>
 
 #include "engine/zel/dx/dds_texture_loader.hpp"
 
@@ -62,7 +63,12 @@ HRESULT write_dds_file(const texture_metadata& metadata, const std::vector<textu
     if (!file) return static_cast<HRESULT>(0x80070003);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
-    return file ? S_OK : E_FAIL;
+    if (file) return S_OK;
+    // A file left short (a full disk) is removed so that no reader takes it
+    // for a texture; only a file of our own making, never a device.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    return dds_write_fault;
 }
 
 }  // namespace zel::graphics::dx

@@ -34,8 +34,13 @@ struct texture_metadata {
 // The bytes of a DDS file of these images.
 std::vector<std::uint8_t> dds_file_bytes(const texture_metadata& metadata, const std::vector<texture_image>& images);
 
-// S_OK, or E_INVALIDARG for images that do not match the description, or
-// the platform's "path not found" when the file cannot be written.
+// The platform's "cannot write to the device" as an HRESULT.
+inline constexpr HRESULT dds_write_fault = static_cast<HRESULT>(0x8007001D);
+
+// S_OK, or E_INVALIDARG for images that do not match the description, the
+// platform's "path not found" when the file cannot be made, or
+// dds_write_fault when it cannot be written whole (the short file is then
+// removed).
 HRESULT write_dds_file(const texture_metadata& metadata, const std::vector<texture_image>& images,
                        const std::filesystem::path& path);
 

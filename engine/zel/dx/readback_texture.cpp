@@ -185,19 +185,20 @@ void dx_readback_texture::save_buffer_to_file(const D3D12_RESOURCE_DESC& desc, i
 
     const D3D12_RANGE read_range{0, static_cast<SIZE_T>(m_buffer_size)};
     void* mapped = nullptr;
-    m_readback_buffer->Map(0, &read_range, &mapped);
-    if (mapped) {
-        const auto* bytes = static_cast<const std::uint8_t*>(mapped);
-        for (UINT item = 0; item < desc.DepthOrArraySize; ++item)
-            for (UINT mip = 0; mip < desc.MipLevels; ++mip) {
-                const UINT subresource = mip + item * desc.MipLevels;
-                const texture_image& image = result.images[subresource];
-                const D3D12_PLACED_SUBRESOURCE_FOOTPRINT& footprint = layout.layouts[subresource];
-                for (std::uint64_t row = 0; row < image.rows; ++row)
-                    std::memcpy(const_cast<std::uint8_t*>(image.pixels) + row * image.row_pitch,
-                                bytes + footprint.Offset + row * footprint.Footprint.RowPitch, image.row_pitch);
-            }
-    }
+    // An unmapped buffer would be written as a blank image reported as
+    // saved: the failure is reported instead, and nothing is written.
+    ZEL_DX_CALL(m_readback_buffer->Map(0, &read_range, &mapped));
+    ZEL_DX_CHECK(mapped);
+    const auto* bytes = static_cast<const std::uint8_t*>(mapped);
+    for (UINT item = 0; item < desc.DepthOrArraySize; ++item)
+        for (UINT mip = 0; mip < desc.MipLevels; ++mip) {
+            const UINT subresource = mip + item * desc.MipLevels;
+            const texture_image& image = result.images[subresource];
+            const D3D12_PLACED_SUBRESOURCE_FOOTPRINT& footprint = layout.layouts[subresource];
+            for (std::uint64_t row = 0; row < image.rows; ++row)
+                std::memcpy(const_cast<std::uint8_t*>(image.pixels) + row * image.row_pitch,
+                            bytes + footprint.Offset + row * footprint.Footprint.RowPitch, image.row_pitch);
+        }
     const D3D12_RANGE written{0, 0};
     m_readback_buffer->Unmap(0, &written);
 

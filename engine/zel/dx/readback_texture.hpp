@@ -29,8 +29,9 @@ public:
     // Copies the texture (in `state`, where it is left) and writes the
     // file. Volume textures, more than max_subresources subresources and
     // footprints beyond the readback memory throw dx_error before anything
-    // is recorded; a failed file write throws function_error and leaves the
-    // object ready for the next save.
+    // is recorded; a readback memory that cannot be mapped or a failed file
+    // write throws function_error, writes no file and leaves the object
+    // ready for the next save.
     void save(ID3D12Resource* texture, D3D12_RESOURCE_STATES state, image_file_format format,
               const std::wstring& path);
     // Writes what the last copy of a texture of this description left in

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/machine/faults.hpp"
 #include "platform/wic/pixel_codec.hpp"
 #include "platform/wic/tests/image_file_readers.hpp"
 #include "platform/wic/tests/jpeg_xr_reader.hpp"
+#include "platform/wic/tests/scoped_file_size_limit.hpp"
 #include "platform/wic/tests/wic_test_support.hpp"
 #include "platform/wic/wic.hpp"
 
@@ -166,26 +165,6 @@ TEST_F(WicEncoding, IconsHoldAtMost256PixelsASide) {
         std::filesystem::remove(path);
     }
 }
-
-// Restores the file-size limit and the signal it raises.
-class scoped_file_size_limit {
-public:
-    explicit scoped_file_size_limit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~scoped_file_size_limit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST_F(WicEncoding, AFailedWriteLeavesNoFileBehind) {
     const std::vector<BYTE> pixels = pattern(64, 64, 4);

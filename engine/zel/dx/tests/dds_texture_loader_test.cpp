@@ -130,6 +130,9 @@ TEST_F(DdsLoading, FilesBecomeTexturesWithTheFilePixels) {
     volume.flags |= 0x800000;
     volume.depth = 4;
     volume.caps2 = 0x200000;
+    // The volume flag alone, with no caps2 bit, is a 2-D texture.
+    dds_fields flat_volume = volume;
+    flat_volume.caps2 = 0;
     dds_fields bc1 = legacy(16, 8, 3);
     bc1.pixel_flags = ddpf_fourcc;
     bc1.four_cc = make_four_cc('D', 'X', 'T', '1');
@@ -142,6 +145,7 @@ TEST_F(DdsLoading, FilesBecomeTexturesWithTheFilePixels) {
         {"legacy RGBA placed", legacy(16, 8, 5), 28, 1, 0, 1, true},
         {"legacy cube map", cube, 28, 6, 0, 6, false},
         {"legacy volume", volume, 28, 1, 4, 1, false},
+        {"legacy volume flag without caps2", flat_volume, 28, 1, 0, 1, false},
         {"legacy BC1", bc1, 71, 1, 0, 1, false},
         {"legacy BC3 placed", bc3, 77, 1, 0, 1, true},
         {"DX10 array", dx10(2, 4, 2, 2, 3, 3, 0), 2, 3, 0, 3, false},

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/zel/dx/dds_file_writer.hpp"
 #include "engine/zel/dx/dds_texture_loader.hpp"
 #include "engine/zel/dx/dx_errors.hpp"
 #include "engine/zel/dx/readback_texture.hpp"
@@ -10,6 +11,7 @@
 #include "engine/zel/dx/wic_texture_loader.hpp"
 #include "platform/machine/faults.hpp"
 #include "platform/wic/tests/image_file_readers.hpp"
+#include "platform/wic/tests/scoped_file_size_limit.hpp"
 
 namespace {
 
@@ -252,6 +254,50 @@ TEST_F(Readback, FailedWritesThrowAndTheNextSaveWorks) {
     EXPECT_THROW(readback.save(make_texture(bc, content_of(bc)), D3D12_RESOURCE_STATE_COMMON, image_file_png,
                                (folder / "bc.png").wstring()),
                  function_error);
+}
+
+TEST_F(Readback, ShortWritesAndUnmappedBuffersWriteNoFile) {
+    dx_readback_texture readback = make_readback();
+    const texture_desc desc(DXGI_FORMAT(28), 1, 64, 64, 0, 1, 1);
+    ID3D12Resource* texture = make_texture(desc, content_of(desc));
+    struct failure_case {
+        const char* name;
+        image_file_format format;
+        bool short_disk;  // else the readback buffer cannot be mapped
+        HRESULT result;
+        const char* expression;
+    };
+    const failure_case cases[] = {
+        {"DDS on a full disk", image_file_dds, true, dds_write_fault, "Expression: DirectX::SaveToDDSFile("},
+        {"PNG on a full disk", image_file_png, true, WINCODEC_ERR_STREAMWRITE, "Expression: DirectX::SaveToWICFile("},
+        {"DDS from an unmapped buffer", image_file_dds, false, E_OUTOFMEMORY, "Expression: m_readback_buffer->Map("},
+        {"PNG from an unmapped buffer", image_file_png, false, E_OUTOFMEMORY, "Expression: m_readback_buffer->Map("},
+    };
+    const std::filesystem::path path = folder / "short.img";
+    for (const failure_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            if (c.short_disk) {
+                // The disk takes the first 256 bytes only.
+                const platform::wic::testing::scoped_file_size_limit limit(256);
+                readback.save(texture, D3D12_RESOURCE_STATE_COMMON, c.format, path.wstring());
+            } else {
+                platform::inject_fault("ID3D12Resource::Map", E_OUTOFMEMORY);
+                readback.save(texture, D3D12_RESOURCE_STATE_COMMON, c.format, path.wstring());
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const function_error& e) {
+            EXPECT_EQ(e.result(), c.result);
+            EXPECT_NE(std::string(e.what()).find(c.expression), std::string::npos) << e.what();
+        }
+        platform::clear_faults();
+        EXPECT_FALSE(std::filesystem::exists(path));
+        // The object stays usable and the next file is whole.
+        readback.save(texture, D3D12_RESOURCE_STATE_COMMON, c.format, path.wstring());
+        EXPECT_GT(std::filesystem::file_size(path), 256u);
+        std::filesystem::remove(path);
+    }
+    EXPECT_EQ(readback.fence_value(), 8u);
 }
 
 TEST_F(Readback, TexturesTheCopyCannotHoldAreRefusedBeforeRecording) {

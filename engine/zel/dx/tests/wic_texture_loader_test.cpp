@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 #include "engine/zel/dx/dx_errors.hpp"
@@ -148,6 +150,36 @@ TEST(WicFactory, FirstUsesOnSeveralThreadsShareOneFactory) {
     EXPECT_EQ(wic_factory(), seen[0]);
 }
 
+// The factory is made once per process, so its first creation is watched
+// in a process of its own.
+TEST(WicFactoryDeathTest, AFactoryThatCannotBeMadeIsTriedAgain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::inject_fault("CoCreateInstance", E_OUTOFMEMORY, 2);
+            bool failed = wic_factory() != nullptr;
+            // Without a factory an image is unusable input, not an error.
+            const std::vector<std::uint8_t> bytes(64, 1);
+            bool created = false;
+            texture_desc desc;
+            desc.width = 5;
+            failed |= !create_wic_texture_from_memory(
+                           [&](const texture_desc&, const subresource_data*) {
+                               created = true;
+                               return native_texture();
+                           },
+                           &desc, bytes.data(), bytes.size())
+                           .empty();
+            failed |= created || desc.width != 5;
+            // The next call tries again; this thread has not joined COM, so
+            // the factory is made after joining it.
+            IWICImagingFactory* factory = wic_factory();
+            failed |= factory == nullptr || wic_factory() != factory;
+            std::exit(failed ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(WicLoading, FormatTablesAndSrgbVariants) {
     EXPECT_EQ(dxgi_format_of_wic_pixel_format(GUID_WICPixelFormat32bppBGR), DXGI_FORMAT(88));
     EXPECT_EQ(dxgi_format_of_wic_pixel_format(GUID_WICPixelFormat24bppRGB), DXGI_FORMAT_UNKNOWN);
@@ -168,6 +200,8 @@ TEST_F(WicLoading, UnusableInputIsEmptyAndFailedCallsNameTheirLine) {
 
     const std::vector<std::uint8_t> png =
         image_file(GUID_ContainerFormatPng, 4, 4, GUID_WICPixelFormat24bppRGB, numbered_bytes(48));
+    const std::vector<std::uint8_t> rgba_png =
+        image_file(GUID_ContainerFormatPng, 4, 4, GUID_WICPixelFormat32bppRGBA, numbered_bytes(64));
     const std::vector<std::uint8_t> truncated(png.begin(), png.begin() + std::ptrdiff_t(png.size() - 20));
     const std::vector<std::uint8_t> garbage(200, 0x5A);
     struct failure_case {
@@ -185,6 +219,7 @@ TEST_F(WicLoading, UnusableInputIsEmptyAndFailedCallsNameTheirLine) {
         {"frame", "IWICBitmapDecoder::GetFrame", &png, E_FAIL, 388},
         {"size", "IWICBitmapFrameDecode::GetSize", &png, E_FAIL, 392},
         {"pixel format", "IWICBitmapFrameDecode::GetPixelFormat", &png, E_FAIL, 443},
+        {"direct copy", "IWICBitmapFrameDecode::CopyPixels", &rgba_png, E_FAIL, 492},
         {"converter", "IWICImagingFactory::CreateFormatConverter", &png, E_OUTOFMEMORY, 540},
         {"converter set-up", "IWICFormatConverter::Initialize", &png, E_FAIL, 543},
         {"converter copy", "IWICFormatConverter::CopyPixels", &png, E_FAIL, 546},
@@ -236,6 +271,119 @@ TEST_F(WicLoading, ScaledImagesReportTheScalerCalls) {
             EXPECT_NE(std::string(e.what()).find("Line: " + std::to_string(line) + "\n"), std::string::npos) << e.what();
         }
         platform::clear_faults();
+    }
+}
+
+TEST_F(WicLoading, UnknownBitsPerPixelGiveAnEmptyTexture) {
+    const std::vector<std::uint8_t> png =
+        image_file(GUID_ContainerFormatPng, 4, 4, GUID_WICPixelFormat24bppRGB, numbered_bytes(48));
+    platform::inject_fault("IWICImagingFactory::CreateComponentInfo", WINCODEC_ERR_COMPONENTNOTFOUND);
+    texture_desc desc;
+    desc.width = 5;
+    EXPECT_TRUE(create_wic_texture_from_memory(maker.committed(), &desc, png.data(), png.size()).empty());
+    EXPECT_EQ(desc.width, 5);
+    EXPECT_EQ(maker.calls, 0);
+}
+
+// A decoder and frame whose container and one metadata item are chosen by
+// the test, for the colour-space records the stand-in's decoders do not
+// carry.
+struct metadata_item {
+    const wchar_t* name;
+    VARTYPE type;
+    std::uint32_t value;
+};
+
+class fake_reader final : public platform::com::ref_counted<IWICMetadataQueryReader> {
+public:
+    explicit fake_reader(metadata_item item) : item_(item) {}
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    HRESULT GetContainerFormat(GUID*) override { return E_NOTIMPL; }
+    HRESULT GetMetadataByName(LPCWSTR name, PROPVARIANT* value) override {
+        PropVariantInit(value);
+        if (!item_.name || std::wstring_view(name) != item_.name) return WINCODEC_ERR_PROPERTYNOTFOUND;
+        value->vt = item_.type;
+        value->ulVal = item_.value;
+        return S_OK;
+    }
+
+private:
+    metadata_item item_;
+};
+
+class fake_frame final : public platform::com::ref_counted<IWICBitmapFrameDecode> {
+public:
+    explicit fake_frame(metadata_item item) : item_(item) {}
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    HRESULT GetSize(UINT*, UINT*) override { return E_NOTIMPL; }
+    HRESULT GetPixelFormat(WICPixelFormatGUID*) override { return E_NOTIMPL; }
+    HRESULT CopyPixels(const WICRect*, UINT, UINT, BYTE*) override { return E_NOTIMPL; }
+    HRESULT GetMetadataQueryReader(IWICMetadataQueryReader** reader) override {
+        *reader = new fake_reader(item_);
+        return S_OK;
+    }
+
+private:
+    metadata_item item_;
+};
+
+class fake_decoder final : public platform::com::ref_counted<IWICBitmapDecoder> {
+public:
+    explicit fake_decoder(const GUID* container) : container_(container) {}
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    HRESULT GetContainerFormat(GUID* format) override {
+        if (!container_) return E_FAIL;
+        *format = *container_;
+        return S_OK;
+    }
+    HRESULT GetFrameCount(UINT* count) override {
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT GetFrame(UINT, IWICBitmapFrameDecode**) override { return E_NOTIMPL; }
+
+private:
+    const GUID* container_;
+};
+
+TEST(WicSrgb, ContainersNameTheirSrgbImagesByTheirOwnRecords) {
+    const metadata_item none{nullptr, VT_EMPTY, 0};
+    const metadata_item intent{L"/sRGB/RenderingIntent", VT_UI1, 0};
+    const metadata_item intent_wide{L"/sRGB/RenderingIntent", VT_UI2, 0};
+    const metadata_item srgb_space{L"System.Image.ColorSpace", VT_UI2, 1};
+    const metadata_item uncalibrated{L"System.Image.ColorSpace", VT_UI2, 0xFFFF};
+    const metadata_item space_wide{L"System.Image.ColorSpace", VT_UI4, 1};
+    struct srgb_case {
+        const char* name;
+        const GUID* container;  // null: the decoder cannot tell
+        metadata_item item;
+        std::uint32_t format, expected;
+    };
+    const srgb_case cases[] = {
+        {"PNG with an sRGB chunk", &GUID_ContainerFormatPng, intent, 28, 29},
+        {"PNG intent of another type", &GUID_ContainerFormatPng, intent_wide, 28, 28},
+        {"PNG with only a colour space", &GUID_ContainerFormatPng, srgb_space, 87, 87},
+        {"PNG without records", &GUID_ContainerFormatPng, none, 28, 28},
+        {"JPEG in colour space 1", &GUID_ContainerFormatJpeg, srgb_space, 28, 29},
+        {"TIFF in colour space 1", &GUID_ContainerFormatTiff, srgb_space, 87, 91},
+        {"BMP in colour space 1", &GUID_ContainerFormatBmp, srgb_space, 88, 93},
+        {"JPEG uncalibrated", &GUID_ContainerFormatJpeg, uncalibrated, 28, 28},
+        {"JPEG colour space of another type", &GUID_ContainerFormatJpeg, space_wide, 28, 28},
+        {"JPEG with only a PNG intent", &GUID_ContainerFormatJpeg, intent, 28, 28},
+        {"no container", nullptr, intent, 28, 28},
+        {"BC1", &GUID_ContainerFormatJpeg, srgb_space, 71, 72},
+        {"BC2", &GUID_ContainerFormatJpeg, srgb_space, 74, 75},
+        {"BC3", &GUID_ContainerFormatJpeg, srgb_space, 77, 78},
+        {"BC7", &GUID_ContainerFormatJpeg, srgb_space, 98, 99},
+        {"float has no sRGB twin", &GUID_ContainerFormatJpeg, srgb_space, 2, 2},
+        {"gray has no sRGB twin", &GUID_ContainerFormatPng, intent, 61, 61},
+    };
+    for (const srgb_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zel::com_ptr<IWICBitmapDecoder> decoder(new fake_decoder(c.container));
+        zel::com_ptr<IWICBitmapFrameDecode> frame(new fake_frame(c.item));
+        EXPECT_EQ(static_cast<std::uint32_t>(apply_srgb_from_metadata(decoder.get(), frame.get(), DXGI_FORMAT(c.format))),
+                  c.expected);
     }
 }
 
