@@ -8,7 +8,11 @@ namespace platform::dxc {
 namespace {
 
 constexpr std::uint32_t container_magic = make_dxc_fourcc('Z', 'S', 'H', 'C');
-constexpr std::uint32_t container_version = 1;
+// Version 2 added the digest word, so damaged code in a well-formed
+// container (a corrupt cache file) is refused as well.
+constexpr std::uint32_t container_version = 2;
+constexpr std::size_t digest_offset = 12;
+constexpr std::size_t header_size = 16;
 // A ceiling far above anything the compiler writes, so a damaged count
 // cannot make the reader reserve absurd amounts of memory.
 constexpr std::uint32_t max_parts = 64;
@@ -19,6 +23,17 @@ void put_word(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 std::size_t padded(std::size_t size) { return (size + 3) & ~std::size_t{3}; }
 
+// FNV-1a over every byte but the digest word itself.
+std::uint32_t container_digest(const std::uint8_t* bytes, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (i == digest_offset) i = header_size;
+        if (i >= size) break;
+        hash = (hash ^ bytes[i]) * 16777619u;
+    }
+    return hash;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> write_shader_container(const std::vector<shader_part>& parts) {
@@ -26,12 +41,15 @@ std::vector<std::uint8_t> write_shader_container(const std::vector<shader_part>&
     put_word(out, container_magic);
     put_word(out, container_version);
     put_word(out, static_cast<std::uint32_t>(parts.size()));
+    put_word(out, 0);  // the digest, filled in below
     for (const shader_part& part : parts) {
         put_word(out, part.kind);
         put_word(out, static_cast<std::uint32_t>(part.bytes.size()));
         out.insert(out.end(), part.bytes.begin(), part.bytes.end());
         out.resize(padded(out.size()), 0);
     }
+    const std::uint32_t digest = container_digest(out.data(), out.size());
+    for (int i = 0; i < 4; ++i) out[digest_offset + i] = static_cast<std::uint8_t>(digest >> (8 * i));
     return out;
 }
 
@@ -46,9 +64,10 @@ std::optional<std::vector<shader_part>> read_shader_container(const void* data, 
         at += 4;
         return true;
     };
-    std::uint32_t magic = 0, version = 0, count = 0;
-    if (!word(magic) || !word(version) || !word(count)) return std::nullopt;
+    std::uint32_t magic = 0, version = 0, count = 0, digest = 0;
+    if (!word(magic) || !word(version) || !word(count) || !word(digest)) return std::nullopt;
     if (magic != container_magic || version != container_version || count > max_parts) return std::nullopt;
+    if (digest != container_digest(bytes, size)) return std::nullopt;
     std::vector<shader_part> parts(count);
     for (shader_part& part : parts) {
         std::uint32_t part_size = 0;

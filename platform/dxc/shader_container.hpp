@@ -5,8 +5,9 @@
 // every size against the bytes actually given.
 //
 // Layout (little-endian 32-bit words): magic "ZSHC", version, part count,
-// then per part its kind (four characters), its byte size and its bytes,
-// padded with zeros to a multiple of four.
+// a digest (FNV-1a of every other byte), then per part its kind (four
+// characters), its byte size and its bytes, padded with zeros to a multiple
+// of four.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -8,16 +8,18 @@
 
 #include "platform/d3d12/d3d12.hpp"
 #include "platform/dxgi/tests/released.hpp"
+#include "platform/dxc/dxc.hpp"
+#include "platform/dxc/shader_container.hpp"
 #include "platform/machine/faults.hpp"
 
 namespace {
 
 using platform::testing::released;
 
-// A minimal container as the shader compiler writes it: "ZSHC", version 1,
-// one "DXIL" part of four bytes.
+// A minimal container as the shader compiler writes it: one "DXIL" part of
+// four bytes.
 std::vector<std::uint8_t> shader_container() {
-    return {'Z', 'S', 'H', 'C', 1, 0, 0, 0, 1, 0, 0, 0, 'D', 'X', 'I', 'L', 4, 0, 0, 0, 3, 2, 0x23, 7};
+    return platform::dxc::write_shader_container({{hlsl::DFCC_DXIL, {3, 2, 0x23, 7}}});
 }
 
 class pipeline_states : public ::testing::Test {

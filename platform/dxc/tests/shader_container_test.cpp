@@ -51,7 +51,10 @@ TEST(shader_container, refuses_truncated_damaged_or_padded_bytes) {
         {"magic", 0, 'X'},
         {"version", 4, 7},
         {"part count", 8, 200},
-        {"first part size", 16, 0xFF},
+        {"digest", 12, 0x5A},
+        {"first part size", 20, 0xFF},
+        {"first part's first byte", 24, 0xEE},
+        {"last byte", bytes.size() - 1, 0x77},
     };
     for (const case_& c : cases) {
         auto damaged = bytes;

@@ -34,16 +34,6 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-graphics_pipeline_state_desc triangle_desc(const shading_program& program, const std::string& name,
-                                           std::int32_t format = 28) {
-    graphics_pipeline_state_desc desc(name);
-    desc.program = &program;
-    desc.primitive_topology_type = 3;
-    desc.render_target_count = 1;
-    desc.render_target_formats[0] = format;
-    return desc;
-}
-
 TEST(pipeline_state_cache, shares_states_by_description_and_numbers_graphics_states) {
     pipeline_device d({});
     auto program = d.graphics_program("cache_sharing");

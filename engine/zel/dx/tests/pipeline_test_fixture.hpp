@@ -12,11 +12,23 @@
 #include "engine/zel/concurrent/concurrency_tools.hpp"
 #include "engine/zel/concurrent/scoped_hazard_record.hpp"
 #include "engine/zel/dx/tests/dx_device_fixture.hpp"
+#include "engine/zel/graphics/pipeline_state_desc.hpp"
 #include "engine/zel/graphics/shading_program_builder.hpp"
 #include "engine/zel/symbol_table.hpp"
 #include "engine/zel/tests/temp_folder.hpp"
 
 namespace zel::graphics::dx::testing {
+
+// One render target, triangles: the smallest graphics description.
+inline graphics_pipeline_state_desc triangle_desc(const shading_program& program, const std::string& name,
+                                                  std::int32_t format = 28) {
+    graphics_pipeline_state_desc desc(name);
+    desc.program = &program;
+    desc.primitive_topology_type = 3;
+    desc.render_target_count = 1;
+    desc.render_target_formats[0] = format;
+    return desc;
+}
 
 inline const char* const vertex_source = R"(
 float4 main(float3 position : POSITION) : SV_Position { return float4(position, 1.0); }
