@@ -1,6 +1,5 @@
 #include "engine/zel/dx/dx_shader_compiler.hpp"
 
-#include <cctype>
 #include <cstdio>
 
 #include <boost/filesystem/path.hpp>
@@ -123,7 +122,9 @@ dx_shader_compiler::dx_shader_compiler(globals& globals, const feature_level& le
       m_library_compile_counter(0),
       m_dxc(std::make_unique<dxc_compiler>()) {
     if (m_dump_enabled) m_dump_folder = get_special_folder(CSIDL_PERSONAL, dump_sub_folder);
-    for (char& c : m_cache_folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The root keeps its case: this file system tells cases apart, so a
+    // lower-cased data folder ("/home/Bob" as "/home/bob") would send the
+    // cache elsewhere or nowhere writable and fail every compilation.
 }
 
 dx_shader_compiler::~dx_shader_compiler() = default;

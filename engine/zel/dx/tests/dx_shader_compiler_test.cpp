@@ -67,16 +67,16 @@ TEST(dx_shader_compiler, profile_names) {
 
 TEST(dx_shader_compiler, cache_path_layout) {
     const auto compiler = make_compiler(compiler_options().cache("C:/Cache"));
-    EXPECT_EQ(compiler->cache_folder(), "c:/cache/compiled_shaders/");
+    EXPECT_EQ(compiler->cache_folder(), "C:/Cache/compiled_shaders/");
     EXPECT_EQ(compiler->make_cache_path("Tone_Map", "main", "ps_6_0", "abc"),
-              "c:/cache/compiled_shaders/ps_6_0/Tone_Map_main_ddaf35a1");
+              "C:/Cache/compiled_shaders/ps_6_0/Tone_Map_main_ddaf35a1");
     // A library has no entry point.
-    EXPECT_EQ(compiler->make_cache_path("rt", "", "lib_6_3", "abc"), "c:/cache/compiled_shaders/lib_6_3/rt__ddaf35a1");
+    EXPECT_EQ(compiler->make_cache_path("rt", "", "lib_6_3", "abc"), "C:/Cache/compiled_shaders/lib_6_3/rt__ddaf35a1");
     // Names come from content: they cannot lead out of the cache folder.
     EXPECT_EQ(compiler->make_cache_path("../../x/y", "main", "ps_6_0", "abc"),
-              "c:/cache/compiled_shaders/ps_6_0/.._.._x_y_main_ddaf35a1");
+              "C:/Cache/compiled_shaders/ps_6_0/.._.._x_y_main_ddaf35a1");
     EXPECT_EQ(compiler->make_cache_path("a\\b:c", "main", "ps_6_0", "abc"),
-              "c:/cache/compiled_shaders/ps_6_0/a_b_c_main_ddaf35a1");
+              "C:/Cache/compiled_shaders/ps_6_0/a_b_c_main_ddaf35a1");
 }
 
 // Every full-screen and texture-rectangle shader the rendering tools build,

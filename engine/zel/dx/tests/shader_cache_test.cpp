@@ -74,6 +74,16 @@ TEST_F(shader_cache, stores_under_the_profile_folder_and_reuses_without_the_comp
     EXPECT_EQ(later->compile_count(), 1);
 }
 
+// The data folder is the user's: its case is kept (this file system tells
+// "Bench" from "bench"), so the cache lands where it was asked to.
+TEST_F(shader_cache, a_root_with_capitals_keeps_its_case) {
+    const std::filesystem::path mixed = root.path() / "Data" / "MixedCase";
+    const auto compiler = make_compiler(compiler_options().cache(mixed.string()));
+    request().compile(*compiler);
+    EXPECT_EQ(cache_files(mixed / "compiled_shaders").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "data"));
+}
+
 TEST_F(shader_cache, without_a_root_nothing_is_cached) {
     const auto compiler = make_compiler();
     EXPECT_FALSE(compiler->cache_enabled());
