@@ -29,8 +29,11 @@ public:
     HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
         if (!data_) return WINCODEC_ERR_NOTINITIALIZED;
         if (!buffer && size) return E_INVALIDARG;
-        const auto count = static_cast<ULONG>(std::min<std::uint64_t>(size, size_ - std::min(position_, std::uint64_t{size_})));
-        std::copy_n(data_ + position_, count, static_cast<BYTE*>(buffer));
+        // A seek may have left the position past the end: nothing to read
+        // there, and no pointer may be formed beyond the buffer.
+        const std::uint64_t left = position_ < size_ ? size_ - position_ : 0;
+        const auto count = static_cast<ULONG>(std::min<std::uint64_t>(size, left));
+        if (count > 0) std::copy_n(data_ + position_, count, static_cast<BYTE*>(buffer));
         position_ += count;
         if (read) *read = count;
         return count == size ? S_OK : S_FALSE;

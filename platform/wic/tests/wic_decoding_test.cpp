@@ -187,6 +187,38 @@ TEST_F(WicDecoding, CopyPixelsChecksRectangleStrideAndBuffer) {
     frame->Release();
 }
 
+TEST_F(WicDecoding, MemoryStreamReadsStopAtItsEnd) {
+    std::vector<BYTE> bytes = {1, 2, 3, 4, 5};
+    IWICStream* stream = nullptr;
+    ASSERT_EQ(factory->CreateStream(&stream), S_OK);
+    ASSERT_EQ(stream->InitializeFromMemory(bytes.data(), static_cast<DWORD>(bytes.size())), S_OK);
+    struct step {
+        DWORD origin;
+        std::int64_t move;
+        std::vector<BYTE> expected;  // what a read of four bytes gives from there
+    };
+    const step steps[] = {
+        {STREAM_SEEK_SET, 0, {1, 2, 3, 4}},
+        {STREAM_SEEK_END, -2, {4, 5}},
+        {STREAM_SEEK_END, 0, {}},
+        // A seek may go past the end; reading there gives nothing.
+        {STREAM_SEEK_END, 1000, {}},
+        {STREAM_SEEK_CUR, 7, {}},
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.move);
+        LARGE_INTEGER move{};
+        move.QuadPart = s.move;
+        ASSERT_EQ(stream->Seek(move, s.origin, nullptr), S_OK);
+        std::vector<BYTE> out(4, 0xEE);
+        ULONG read = 99;
+        EXPECT_EQ(stream->Read(out.data(), 4, &read), s.expected.size() == 4 ? S_OK : S_FALSE);
+        ASSERT_EQ(read, s.expected.size());
+        EXPECT_EQ(std::vector<BYTE>(out.begin(), out.begin() + read), s.expected);
+    }
+    stream->Release();
+}
+
 TEST(WicRuntime, FactoryNeedsComOnTheThread) {
     std::thread([] {
         IWICImagingFactory* factory = nullptr;
