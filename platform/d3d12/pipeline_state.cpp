@@ -20,7 +20,6 @@ std::atomic<std::uint64_t> compute_created{0};
 std::atomic<std::uint64_t> from_cached_blob{0};
 std::atomic<std::uint64_t> rejected_blobs{0};
 
-
 // FNV-1a over the fields fed to it one by one.
 class digest_builder {
 public:

@@ -88,8 +88,11 @@ private:
             dxc::read_library_exports(library.DXILLibrary.pShaderBytecode, library.DXILLibrary.BytecodeLength);
         if (!library.DXILLibrary.pShaderBytecode || !entries)
             return "the DXIL library is no library this platform's compiler made";
-        std::string code(static_cast<const char*>(library.DXILLibrary.pShaderBytecode),
-                         library.DXILLibrary.BytecodeLength);
+        // What each export is comes down to the library's bytes: their
+        // identifier is taken once, not the bytes kept per export.
+        const auto digest = identifier_of(std::string(static_cast<const char*>(library.DXILLibrary.pShaderBytecode),
+                                                      library.DXILLibrary.BytecodeLength));
+        const std::string code(digest.begin(), digest.end());
         if (library.NumExports == 0) {
             for (const auto& e : *entries)
                 if (auto why = add_export(win32::widen(e.name).c_str(), e.kind, code); !why.empty()) return why;

@@ -79,10 +79,8 @@ HRESULT container_reflection_object::GetPartReflection(UINT32 index, REFIID riid
         if (index >= parts_.size() || parts_[index].kind != hlsl::DFCC_DXIL) return E_INVALIDARG;
         code = parts_[index].bytes;
         for (const shader_part& part : parts_) {
-            if (part.kind == register_shift_part_kind() && part.bytes.size() == 16) {
-                std::uint32_t words[4];
-                std::memcpy(words, part.bytes.data(), sizeof words);
-                shifts = {words[0], words[1], words[2], words[3]};
+            if (part.kind == register_shift_part_kind()) {
+                shifts = read_register_shift_part(part.bytes);
             } else if (part.kind == declarations_part_kind()) {
                 declarations = read_declarations_part(part.bytes);
             }

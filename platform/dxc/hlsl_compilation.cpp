@@ -52,6 +52,13 @@ std::vector<std::uint8_t> words_to_bytes(const std::vector<std::uint32_t>& words
 
 std::uint32_t register_shift_part_kind() { return make_dxc_fourcc('R', 'S', 'H', 'F'); }
 
+register_shifts read_register_shift_part(const std::vector<std::uint8_t>& bytes) {
+    std::uint32_t words[4];
+    if (bytes.size() != sizeof words) return {};
+    std::memcpy(words, bytes.data(), sizeof words);
+    return {words[0], words[1], words[2], words[3]};
+}
+
 hlsl_compilation_outcome compile_hlsl(const hlsl_compilation& request) {
     // glslang has no front end for ray-tracing libraries: they are checked by
     // their entry declarations instead.

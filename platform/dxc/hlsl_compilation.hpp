@@ -19,6 +19,8 @@ struct register_shifts {
 
 // The container part that records the shifts used (four words, b t s u).
 std::uint32_t register_shift_part_kind();
+// The shifts such a part records; the defaults for a part of another size.
+register_shifts read_register_shift_part(const std::vector<std::uint8_t>& bytes);
 
 struct hlsl_compilation {
     std::string source;

@@ -602,9 +602,8 @@ reflected_shader spirv_reader::read() {
     out.desc.BoundResources = static_cast<UINT>(out.bindings.size());
     out.desc.InputParameters = static_cast<UINT>(out.inputs.size());
     out.desc.OutputParameters = static_cast<UINT>(out.outputs.size());
-    // SPIR-V has no register allocation to count; the stand-in reports none.
-    out.desc.TempRegisterCount = 0;
-    out.desc.TempArrayCount = 0;
+    // Temporary register counts are left to the reflection object: SPIR-V
+    // has none to count (see set_reported_temp_registers).
     return out;
 }
 

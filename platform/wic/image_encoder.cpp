@@ -1,7 +1,7 @@
 // The encoders of the stand-in: PNG, BMP and JPEG files through
 // stb_image_write, TIFF through libtiff, GIF through giflib, JPEG XR
-// through jxrlib and icons holding a PNG, all 8 bits per channel. Every file is made in memory
-// first and written whole.
+// through jxrlib and icons holding a PNG, all 8 bits per channel. Every
+// file is made in memory first and written whole.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

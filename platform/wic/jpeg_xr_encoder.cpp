@@ -1,7 +1,8 @@
 // JPEG XR files through jxrlib (Debian libjxr-dev), lossless, written into
 // memory through a stream of our own. jxrlib declares its own Windows-like
 // types, so this file sees none of the stand-in's headers: it takes and
-// answers plain values, and container_encoders.hpp wraps it.
+// answers plain values (jpeg_xr_encoder.hpp), and encode_image_file turns
+// its answer into a result.
 #include <cstdint>
 #include <cstring>
 #include <vector>

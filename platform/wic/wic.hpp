@@ -164,7 +164,6 @@ enum WICComponentType : std::uint32_t {
     WICPixelFormat = 0x20,
 };
 
-
 struct WICRect {
     INT X;
     INT Y;
