@@ -5,17 +5,13 @@
 #include <system_error>
 
 #include "engine/zel/dx/dds_texture_loader.hpp"
+#include "engine/zel/graphics/format_sizes.hpp"
 
 namespace zel::graphics::dx {
 namespace {
 
 void put_u32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-bool block_compressed(DXGI_FORMAT format) {
-    const std::uint32_t f = format;
-    return (f >= 70 && f <= 84) || (f >= 94 && f <= 99);
 }
 
 // Header flags and caps.
@@ -29,7 +25,7 @@ constexpr std::uint32_t dimension_texture2d = 3;
 std::vector<std::uint8_t> dds_file_bytes(const texture_metadata& metadata, const std::vector<texture_image>& images) {
     std::vector<std::uint8_t> out(148, 0);
     std::copy_n("DDS ", 4, out.begin());
-    const bool compressed = block_compressed(metadata.format);
+    const bool compressed = is_block_compressed(metadata.format);
     const dds_surface_layout top = dds_surface_layout_of(metadata.format, metadata.width, metadata.height);
     std::uint32_t flags = ddsd_caps | ddsd_height | ddsd_width | ddsd_pixel_format;
     flags |= compressed ? ddsd_linear_size : ddsd_pitch;

@@ -1,6 +1,7 @@
 #include "engine/zel/dx/dds_texture_loader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -23,8 +24,6 @@ std::uint32_t read_u32(const std::uint8_t* data, std::size_t offset) {
     for (int i = 3; i >= 0; --i) value = value << 8 | data[offset + static_cast<std::size_t>(i)];
     return value;
 }
-
-bool is_power_of_two(std::uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 std::uint32_t bits_per_pixel(std::uint32_t f) {
     if (f >= 1 && f <= 4) return 128;
@@ -197,7 +196,7 @@ native_texture create_dds_texture_from_memory(texture_creation_function create, 
         logging::log("halve_count " + std::to_string(halve_count) + ", maxsize " + std::to_string(max_size) +
                      ", size: " + std::to_string(largest));
     }
-    if (!is_power_of_two(header_width) || !is_power_of_two(header_height))
+    if (!std::has_single_bit(header_width) || !std::has_single_bit(header_height))
         logging::log("NPOT " + std::to_string(header_width) + " " + std::to_string(header_height));
 
     texture_desc desc;
@@ -238,7 +237,8 @@ native_texture create_dds_texture_from_memory(texture_creation_function create, 
         fail(dds_arithmetic_overflow, __PRETTY_FUNCTION__);
     std::vector<subresource_data> records(std::size_t(desc.mip_levels) * std::size_t(desc.array_size));
 
-    if (!is_power_of_two(static_cast<std::uint32_t>(desc.width)) || !is_power_of_two(static_cast<std::uint32_t>(desc.height)))
+    if (!std::has_single_bit(static_cast<std::uint32_t>(desc.width)) ||
+        !std::has_single_bit(static_cast<std::uint32_t>(desc.height)))
         max_size = 0;
     const std::uint64_t pixel_offset = dx10 ? dx10_header_end : header_end;
     std::int32_t skipped = 0;

@@ -4,10 +4,10 @@
 // the renderer. Everything it creates for itself it owns; objects handed out
 // by an operation are released through the paired operation.
 #include <array>
-#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -251,7 +251,7 @@ private:
     // Counts the creation, then runs the task at once or registers it with
     // the program's `stages` and queues it.
     void start_pipeline_creation(const std::shared_ptr<concurrent::task>& task, const shading_program* program,
-                                 std::initializer_list<shading_program::slot> stages);
+                                 std::span<const shading_program::slot> stages);
 
     native_members m_native;
     graphics::afr_state m_afr;

@@ -43,7 +43,7 @@ concurrent::task_sink* dx_device::creation_sink() const {
 }
 
 void dx_device::start_pipeline_creation(const std::shared_ptr<concurrent::task>& task, const shading_program* program,
-                                        std::initializer_list<shading_program::slot> stages) {
+                                        std::span<const shading_program::slot> stages) {
     m_creation_loop->add(1);
     if (!deferred_creation()) {
         task->execute();
@@ -60,15 +60,13 @@ void dx_device::start_pipeline_creation(const std::shared_ptr<concurrent::task>&
 void dx_device::create_graphics_pipeline_state(const graphics_pipeline_state_desc& desc, pipeline_state& target) {
     start_pipeline_creation(std::make_shared<dx_graphics_pso_creation_task>(*m_pso_compiler, desc, creation_sink(),
                                                                             *m_creation_loop, target),
-                            desc.program,
-                            {shading_program::vertex_slot, shading_program::hull_slot, shading_program::domain_slot,
-                             shading_program::geometry_slot, shading_program::pixel_slot});
+                            desc.program, graphics_stage_slots);
 }
 
 void dx_device::create_compute_pipeline_state(const compute_pipeline_state_desc& desc, pipeline_state& target) {
     start_pipeline_creation(std::make_shared<dx_compute_pso_creation_task>(*m_pso_compiler, desc, creation_sink(),
                                                                            *m_creation_loop, target),
-                            desc.program, {shading_program::compute_slot});
+                            desc.program, compute_stage_slots);
 }
 
 native_shader* dx_device::create_shader(shader_type stage, const std::string& source, const std::string& entry_point,

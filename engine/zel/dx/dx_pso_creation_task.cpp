@@ -15,8 +15,7 @@ bool stage_ready(const shading_program& program, shading_program::slot slot) {
 }  // namespace
 
 bool graphics_stages_ready(const shading_program& program) {
-    for (auto slot : {shading_program::vertex_slot, shading_program::hull_slot, shading_program::domain_slot,
-                      shading_program::geometry_slot, shading_program::pixel_slot})
+    for (auto slot : graphics_stage_slots)
         if (!stage_ready(program, slot)) return false;
     return true;
 }

@@ -5,6 +5,7 @@
 // of the runs that find them all ready only the first compiles. Completion
 // is reported to the device's main-thread loop, whose counter the device's
 // wait_for_deferred_creation waits on.
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -12,6 +13,7 @@
 #include "engine/zel/concurrent/task.hpp"
 #include "engine/zel/concurrent/task_sink.hpp"
 #include "engine/zel/graphics/pipeline_state_desc.hpp"
+#include "engine/zel/graphics/shading_program.hpp"
 
 namespace zel::graphics {
 class pipeline_state;
@@ -70,6 +72,12 @@ public:
 private:
     compute_pipeline_state_desc m_desc;
 };
+
+// The program stages a graphics (or compute) pipeline state is built from.
+inline constexpr std::array<shading_program::slot, 5> graphics_stage_slots{
+    shading_program::vertex_slot, shading_program::hull_slot, shading_program::domain_slot,
+    shading_program::geometry_slot, shading_program::pixel_slot};
+inline constexpr std::array<shading_program::slot, 1> compute_stage_slots{shading_program::compute_slot};
 
 // Whether every present stage of the program's graphics (or compute)
 // shaders has been compiled.

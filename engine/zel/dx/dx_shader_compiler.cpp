@@ -146,8 +146,10 @@ shader_bytecode dx_shader_compiler::compile_shader(const std::string& source, co
     // The device's shader model, also when the profile is forced to 6.0.
     const std::string text = "#define ZEL_SHADER_PROFILE " +
                              std::to_string(m_shader_model_major * 10 + m_shader_model_minor) + "\n" + source;
+    // The key digests the whole text: only worth its cost with the cache on.
     const std::string cache_path =
-        make_cache_path(name, entry, profile, cache_key_text(text, warning_mode, m_optimize));
+        m_cache_enabled ? make_cache_path(name, entry, profile, cache_key_text(text, warning_mode, m_optimize))
+                        : std::string();
     if (m_cache_enabled) {
         shader_bytecode cached = find_cached(cache_path, name);
         if (!cached.empty()) return cached;
@@ -185,8 +187,7 @@ shader_bytecode dx_shader_compiler::compile_shader(const std::string& source, co
     com_ptr<IDxcBlob> code_blob;
     if (result->GetResult(code_blob.receive()) != S_OK || !code_blob)
         throw function_error(E_FAIL, source_path, failed_without_messages_line, __PRETTY_FUNCTION__, "result");
-    shader_bytecode bytecode(code_blob->GetBufferPointer(), code_blob->GetBufferSize(),
-                             m_cache_enabled ? cache_path : std::string());
+    shader_bytecode bytecode(code_blob->GetBufferPointer(), code_blob->GetBufferSize(), cache_path);
 
     if (m_dump_enabled) {
         dump_source(base_name, withheld ? scrambled_text(text) : text, profile);
@@ -257,7 +258,7 @@ std::string dx_shader_compiler::make_cache_path(const std::string& name, const s
 
 void dx_shader_compiler::dump_source(const std::string& base_name, const std::string& text,
                                      const std::string& profile) const {
-    write_dump(base_name + "_" + profile + ".hlsl", text);
+    dump_text(base_name, text, profile, "hlsl");
 }
 
 void dx_shader_compiler::dump_text(const std::string& base_name, const std::string& text, const std::string& profile,

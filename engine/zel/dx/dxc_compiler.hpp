@@ -4,7 +4,6 @@
 // compiler, the library (source blobs) and the container reflection.
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,6 @@ public:
         com_ptr<IDxcCompiler> compiler;
         com_ptr<IDxcLibrary> library;
         com_ptr<IDxcContainerReflection> container_reflection;
-        std::mutex mutex;
     };
 
     dxc_compiler();

@@ -28,11 +28,16 @@ struct footprints {
     UINT64 total = 0;
 };
 
-footprints footprints_of(ID3D12Device* device, const D3D12_RESOURCE_DESC& desc) {
+// Refuses what the readback memory cannot hold before any of it is used.
+footprints checked_footprints_of(ID3D12Device* device, const D3D12_RESOURCE_DESC& desc, std::int32_t buffer_size) {
+    ZEL_DX_CHECK_MESSAGE(std::uint64_t{desc.MipLevels} * desc.DepthOrArraySize <=
+                             dx_readback_texture::max_subresources,
+                         "Texture has too many subresources to be saved.");
     const UINT count = UINT{desc.MipLevels} * desc.DepthOrArraySize;
     footprints out;
     out.layouts.resize(count);
     device->GetCopyableFootprints(&desc, 0, count, 0, out.layouts.data(), nullptr, nullptr, &out.total);
+    ZEL_DX_CHECK_MESSAGE(out.total <= static_cast<UINT64>(buffer_size), "Texture is larger than the readback buffer.");
     return out;
 }
 
@@ -48,11 +53,6 @@ GUID container_of(image_file_format format) {
     case image_file_ico: return GUID_ContainerFormatIco;
     default: return GUID{};
     }
-}
-
-bool is_srgb(DXGI_FORMAT format) {
-    const std::uint32_t f = format;
-    return f == 29 || f == 72 || f == 75 || f == 78 || f == 91 || f == 93 || f == 99;
 }
 
 // The image set of a copied texture: the description and one image per
@@ -128,11 +128,7 @@ void dx_readback_texture::save(ID3D12Resource* texture, D3D12_RESOURCE_STATES st
     // the readback memory.
     ZEL_DX_CHECK_MESSAGE(desc.Dimension != D3D12_RESOURCE_DIMENSION_TEXTURE3D,
                          "Volume textures cannot be saved.");
-    ZEL_DX_CHECK_MESSAGE(std::uint64_t{desc.MipLevels} * desc.DepthOrArraySize <= max_subresources,
-                         "Texture has too many subresources to be saved.");
-    const footprints layout = footprints_of(m_device, desc);
-    ZEL_DX_CHECK_MESSAGE(layout.total <= static_cast<UINT64>(m_buffer_size),
-                         "Texture is larger than the readback buffer.");
+    const footprints layout = checked_footprints_of(m_device, desc, m_buffer_size);
 
     D3D12_RESOURCE_BARRIER barrier{};
     barrier.Type = D3D12_RESOURCE_BARRIER_TYPE_TRANSITION;
@@ -177,11 +173,9 @@ void dx_readback_texture::save_buffer_to_file(const D3D12_RESOURCE_DESC& desc, i
     mdata.format = desc.Format;
     image_set result;
     check(result.Initialize(mdata), 232, __PRETTY_FUNCTION__, "result.Initialize(mdata)");
-    ZEL_DX_CHECK_MESSAGE(std::uint64_t{desc.MipLevels} * desc.DepthOrArraySize <= max_subresources,
-                         "Texture has too many subresources to be saved.");
-    const footprints layout = footprints_of(m_device, desc);
-    ZEL_DX_CHECK_MESSAGE(layout.total <= static_cast<UINT64>(m_buffer_size),
-                         "Texture is larger than the readback buffer.");
+    // Called on its own too, so the footprints are taken (and checked) here
+    // again rather than handed over by save.
+    const footprints layout = checked_footprints_of(m_device, desc, m_buffer_size);
 
     const D3D12_RANGE read_range{0, static_cast<SIZE_T>(m_buffer_size)};
     void* mapped = nullptr;
@@ -212,7 +206,7 @@ void dx_readback_texture::save_buffer_to_file(const D3D12_RESOURCE_DESC& desc, i
     const texture_image& first = result.images.front();
     const GUID wic_format = wic_pixel_format_of_dxgi_format(desc.Format);
     check(platform::wic::encode_image_file(container_of(format), path, first.width, first.height, wic_format,
-                                           static_cast<UINT>(first.row_pitch), first.pixels, is_srgb(desc.Format)),
+                                           static_cast<UINT>(first.row_pitch), first.pixels, is_srgb_variant(desc.Format)),
           275, __PRETTY_FUNCTION__,
           "DirectX::SaveToWICFile(result.GetImages(), result.GetImageCount(), DirectX::WIC_FLAGS_NONE, "
           "DirectX::GetWICCodec(static_cast<DirectX::WICCodecs>(format)), filepath.wstring().c_str())");

@@ -51,9 +51,6 @@ public:
     std::size_t sampler_table_count() const { return sampler_tables_.size(); }
     const pipeline_state_cache& pipeline_states() const { return pipeline_states_; }
 
-protected:
-    device& owner() const { return *device_; }
-
 private:
     device* device_;
     std::map<root_signature_description, std::shared_ptr<graphics::root_signature>, root_signature_key_less>

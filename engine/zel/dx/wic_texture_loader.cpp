@@ -1,5 +1,6 @@
 #include "engine/zel/dx/wic_texture_loader.hpp"
 
+#include <bit>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -102,25 +103,23 @@ const conversion_row conversions[] = {
     {&GUID_WICPixelFormat96bppRGBFixedPoint, &GUID_WICPixelFormat128bppRGBAFloat},
 };
 
-bool is_power_of_two(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
-
 bool in_direct_table(REFWICPixelFormatGUID format) {
     for (const direct_row& row : direct_formats)
         if (*row.wic == format) return true;
     return false;
 }
 
+// Formats with an sRGB variant, and that variant.
+struct srgb_pair {
+    std::uint32_t linear;
+    std::uint32_t srgb;
+};
+constexpr srgb_pair srgb_pairs[] = {{28, 29}, {71, 72}, {74, 75}, {77, 78}, {87, 91}, {88, 93}, {98, 99}};
+
 DXGI_FORMAT srgb_variant(DXGI_FORMAT format) {
-    switch (static_cast<std::uint32_t>(format)) {
-    case 28: return DXGI_FORMAT(29);
-    case 71: return DXGI_FORMAT(72);
-    case 74: return DXGI_FORMAT(75);
-    case 77: return DXGI_FORMAT(78);
-    case 87: return DXGI_FORMAT(91);
-    case 88: return DXGI_FORMAT(93);
-    case 98: return DXGI_FORMAT(99);
-    default: return format;
-    }
+    for (const srgb_pair& pair : srgb_pairs)
+        if (pair.linear == format) return DXGI_FORMAT(pair.srgb);
+    return format;
 }
 
 bool is_srgb_image(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame) {
@@ -200,6 +199,12 @@ const GUID* wic_conversion_target(REFWICPixelFormatGUID format) {
     return nullptr;
 }
 
+bool is_srgb_variant(DXGI_FORMAT format) {
+    for (const srgb_pair& pair : srgb_pairs)
+        if (pair.srgb == format) return true;
+    return false;
+}
+
 DXGI_FORMAT apply_srgb_from_metadata(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, DXGI_FORMAT format) {
     return is_srgb_image(decoder, frame) ? srgb_variant(format) : format;
 }
@@ -248,7 +253,7 @@ native_texture create_wic_texture_from_memory(texture_creation_function create, 
     std::uint32_t new_width = 0;
     std::uint32_t new_height = 0;
     wic_texture_size(width, height, new_width, new_height);
-    if (!is_power_of_two(new_width) || !is_power_of_two(new_height))
+    if (!std::has_single_bit(new_width) || !std::has_single_bit(new_height))
         logging::log("NPOT " + std::to_string(new_width) + " " + std::to_string(new_height));
 
     WICPixelFormatGUID frame_format{};

@@ -32,6 +32,9 @@ GUID wic_pixel_format_of_dxgi_format(DXGI_FORMAT format);
 // as it is or cannot be used at all.
 const GUID* wic_conversion_target(REFWICPixelFormatGUID format);
 
+// Whether the format is the sRGB variant of one an image decodes to.
+bool is_srgb_variant(DXGI_FORMAT format);
+
 // The sRGB variant of the format when the image says it is sRGB (a PNG
 // sRGB chunk, or the colour space 1 of other containers).
 DXGI_FORMAT apply_srgb_from_metadata(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame, DXGI_FORMAT format);

@@ -3,14 +3,11 @@
 namespace zel::graphics {
 namespace {
 
-// Vertex and constant buffer state.
-constexpr resource_state vertex_buffer_state = 1;
-
 std::unique_ptr<buffer> make_vertex_storage(device& device, const void* data, std::int32_t size,
                                             bool memory_kind_4) {
     const subresource_data initial{data, 0, 0};
-    return std::make_unique<buffer>(device, memory_kind_4 ? 4u : 1u, buffer_desc{size, 0}, vertex_buffer_state,
-                                    data ? &initial : nullptr);
+    return std::make_unique<buffer>(device, memory_kind_4 ? 4u : memory_kinds::device, buffer_desc{size, 0},
+                                    resource_states::vertex_and_constant_buffer, data ? &initial : nullptr);
 }
 
 afr_set<std::uint64_t> offset_addresses(const buffer& buffer, std::int32_t byte_offset) {
@@ -36,8 +33,7 @@ basic_vertex_buffer::basic_vertex_buffer(std::unique_ptr<buffer>&& buffer, input
       m_gpu_addresses(offset_addresses(*m_buffer, byte_offset)),
       m_stride(layout.m_strides[0]),
       m_size(m_buffer->size()),
-      m_layout(std::move(layout)),
-      m_layout_stride(m_layout.m_strides[0]) {}
+      m_layout(std::move(layout)) {}
 
 basic_vertex_buffer::~basic_vertex_buffer() = default;
 

@@ -27,7 +27,7 @@ public:
     // A layout without a first stream stride has no vertex index for the
     // offset: the first vertex is then 0 rather than a division by zero.
     std::int32_t first_vertex() const override {
-        return m_layout_stride > 0 ? m_byte_offset / m_layout_stride : 0;
+        return m_stride > 0 ? m_byte_offset / m_stride : 0;
     }
     std::int32_t vertex_count() const override { return m_vertex_count; }
     const input_layout_desc& layout() const override { return m_layout; }
@@ -48,7 +48,6 @@ private:
     std::int32_t m_stride;
     std::int32_t m_size;
     input_layout_desc m_layout;
-    std::int32_t m_layout_stride;
 };
 
 }  // namespace zel::graphics

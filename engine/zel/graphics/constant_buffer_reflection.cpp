@@ -47,12 +47,7 @@ std::int32_t constant_buffer_reflection_builder::end() const {
 }
 
 void constant_buffer_reflection_builder::append(const std::string& name, std::int32_t offset, std::int32_t size) {
-    symbol name_symbol;
-    {
-        light_mutex::scoped_lock guard(m_symbols->lock());
-        name_symbol = m_symbols->get_unlocked(name);
-    }
-    m_entries.push_back({name, name_symbol, offset, size});
+    m_entries.push_back({name, m_symbols->get(name.c_str()), offset, size});
     m_size = std::max(m_size, round_up(offset + size, row_bytes));
 }
 
@@ -104,11 +99,7 @@ void constant_buffer_reflection_builder::add_constant(const std::string& name, s
 }
 
 std::unique_ptr<constant_buffer_reflection> constant_buffer_reflection_builder::build() {
-    symbol name_symbol;
-    {
-        light_mutex::scoped_lock guard(m_symbols->lock());
-        name_symbol = m_symbols->get_unlocked(m_name);
-    }
+    const symbol name_symbol = m_symbols->get(m_name.c_str());
     auto reflection = std::make_unique<constant_buffer_reflection>(std::move(m_name), name_symbol, m_size,
                                                                    std::move(m_entries));
     m_name.clear();

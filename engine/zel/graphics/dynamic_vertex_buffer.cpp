@@ -8,16 +8,13 @@
 namespace zel::graphics {
 namespace {
 
-// Generic read: what upload memory must start in.
-constexpr resource_state upload_state = 0xAC3;
-
 std::unique_ptr<buffer> make_upload_storage(device& device, const char* data, std::uint32_t length) {
     // Buffer sizes are 32-bit signed; a larger length would wrap into a
     // negative size instead of failing.
     ZEL_GRAPHICS_CHECK(length <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()));
     const subresource_data initial{data, 0, 0};
-    return std::make_unique<buffer>(device, 2u, buffer_desc{static_cast<std::int32_t>(length), 0}, upload_state,
-                                    data ? &initial : nullptr);
+    return std::make_unique<buffer>(device, memory_kinds::upload, buffer_desc{static_cast<std::int32_t>(length), 0},
+                                    resource_states::generic_read, data ? &initial : nullptr);
 }
 
 std::unique_ptr<char[]> copy_of(const char* data, std::uint32_t length) {

@@ -11,10 +11,6 @@
 namespace zel::graphics {
 namespace {
 
-constexpr resource_memory upload_memory = 2;
-constexpr resource_state generic_read = 0xAC3;
-constexpr map_type map_write = 2;
-
 std::string too_large_message(std::uint64_t requested, std::uint64_t rounded, std::uint32_t capacity) {
     return "GPU stream request of " + std::to_string(requested) + " bytes (" + std::to_string(rounded) +
            " after alignment) is larger than the stream of " + std::to_string(capacity) + " bytes";
@@ -29,18 +25,15 @@ gpu_stream::gpu_stream(device& device, std::uint32_t size, std::uint32_t alignme
     ZEL_GRAPHICS_CHECK(size <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()));
     m_event = device.create_fence_event(true);
     for (auto& head : m_heads) head.store(0, std::memory_order_relaxed);
-    m_buffer = std::make_unique<buffer>(device, upload_memory, buffer_desc{static_cast<std::int32_t>(size), 0},
-                                        generic_read, nullptr);
+    m_buffer = std::make_unique<buffer>(device, memory_kinds::upload, buffer_desc{static_cast<std::int32_t>(size), 0},
+                                        resource_states::generic_read, nullptr);
     // The ring stays mapped on every node for the stream's whole life.
     m_mapped = device.map(m_buffer->native(), 0, map_every_node, map_write, 0, 0, static_cast<std::int32_t>(size));
 }
 
-gpu_stream::~gpu_stream() {
-    m_buffer->owner().unmap(m_buffer->native(), 0, map_every_node);
-    m_event.reset();
-    for (auto& regions : m_regions) regions.clear();
-    m_buffer.reset();
-}
+// The members then go in reverse order: the event and the regions before
+// the ring's buffer.
+gpu_stream::~gpu_stream() { m_buffer->owner().unmap(m_buffer->native(), 0, map_every_node); }
 
 gpu_stream_allocation gpu_stream::allocate(std::uint32_t size) {
     const std::uint64_t rounded =

@@ -8,8 +8,6 @@
 namespace zel::graphics {
 namespace {
 
-constexpr resource_state index_buffer_state = 2;
-
 std::int32_t index_bytes(std::int32_t index_count) {
     const std::int64_t bytes = std::int64_t{index_count} * bytes_per_pixel(DXGI_FORMAT_R16_UINT);
     ZEL_GRAPHICS_CHECK_MESSAGE(index_count >= 0 && bytes <= std::numeric_limits<std::int32_t>::max(),
@@ -19,8 +17,8 @@ std::int32_t index_bytes(std::int32_t index_count) {
 
 std::shared_ptr<buffer> make_index_storage(device& device, const std::uint16_t* indices, std::int32_t size) {
     const subresource_data initial{indices, 0, 0};
-    return std::make_shared<buffer>(device, indices ? 4u : 2u, buffer_desc{size, 0}, index_buffer_state,
-                                    indices ? &initial : nullptr);
+    return std::make_shared<buffer>(device, indices ? 4u : memory_kinds::upload, buffer_desc{size, 0},
+                                    resource_states::index_buffer, indices ? &initial : nullptr);
 }
 
 }  // namespace
@@ -28,9 +26,9 @@ std::shared_ptr<buffer> make_index_storage(device& device, const std::uint16_t* 
 index_buffer::index_buffer(device& device, const std::uint16_t* indices, std::int32_t index_count)
     : m_ranges{0, static_cast<std::uint32_t>(index_count)},
       m_index_count(index_count),
-      m_buffer(make_index_storage(device, indices, index_bytes(index_count))),
-      m_gpu_addresses(m_buffer->gpu_addresses()),
       m_size(index_bytes(index_count)),
+      m_buffer(make_index_storage(device, indices, m_size)),
+      m_gpu_addresses(m_buffer->gpu_addresses()),
       m_device(&device) {}
 
 index_buffer::~index_buffer() = default;

@@ -38,10 +38,11 @@ public:
 private:
     std::vector<std::uint32_t> m_ranges;
     std::int32_t m_index_count;
+    // Before the buffer: it is made with this many bytes.
+    std::int32_t m_size;
     std::shared_ptr<buffer> m_buffer;
     DXGI_FORMAT m_format = DXGI_FORMAT_R16_UINT;
     afr_set<std::uint64_t> m_gpu_addresses;
-    std::int32_t m_size;
     device* m_device;
 };
 

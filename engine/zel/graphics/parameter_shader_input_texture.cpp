@@ -36,7 +36,8 @@ parameter_shader_input_texture::parameter_shader_input_texture(const parameter_s
     change_observation_.observe(this, &parameter_.changed_observable());
 }
 
-parameter_shader_input_texture::~parameter_shader_input_texture() { change_observation_.reset(); }
+// The observation ends before the parameter it watches (declared after it).
+parameter_shader_input_texture::~parameter_shader_input_texture() = default;
 
 void parameter_shader_input_texture::receive(const resource_table& table) { table_ = &table; }
 

@@ -5,9 +5,8 @@ namespace zel::graphics {
 std::shared_ptr<pipeline_state> pipeline_state_cache::get(const graphics_pipeline_state_desc& desc) {
     auto found = graphics_.find(desc);
     if (found != graphics_.end()) return found->second;
-    auto state = std::make_shared<pipeline_state>(*device_, desc, counter_);
+    auto state = std::make_shared<pipeline_state>(*device_, desc, static_cast<std::int32_t>(graphics_.size()));
     graphics_.emplace(desc, state);
-    ++counter_;
     return state;
 }
 

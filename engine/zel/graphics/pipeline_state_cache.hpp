@@ -30,7 +30,6 @@ private:
     device* device_;
     std::map<graphics_pipeline_state_desc, std::shared_ptr<pipeline_state>> graphics_;
     std::map<compute_pipeline_state_desc, std::shared_ptr<pipeline_state>, compute_pipeline_state_desc_less> compute_;
-    std::int32_t counter_ = 0;
 };
 
 }  // namespace zel::graphics

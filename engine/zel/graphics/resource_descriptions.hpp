@@ -13,6 +13,15 @@ namespace zel::graphics {
 // Direct3D 12 resource-state bits, passed to the native API unchanged.
 using resource_state = std::uint32_t;
 
+// The states the engine's own buffers start in or move between.
+namespace resource_states {
+constexpr resource_state vertex_and_constant_buffer = 0x1;
+constexpr resource_state index_buffer = 0x2;
+constexpr resource_state copy_dest = 0x400;
+// What upload memory must start in.
+constexpr resource_state generic_read = 0xAC3;
+}  // namespace resource_states
+
 struct buffer_desc {
     static constexpr std::uint32_t unordered_access = 1u << 2;
 
@@ -55,6 +64,8 @@ enum map_duration : std::int32_t {
     map_every_node = 1,
 };
 using map_type = std::int32_t;
+// The native write-only map type.
+constexpr map_type map_write = 2;
 
 struct indirect_argument {
     std::int32_t type = 0;  // native indirect argument type

@@ -7,4 +7,10 @@ namespace zel::graphics {
 
 using resource_memory = std::uint32_t;
 
+// The kinds the engine's own buffers are made in.
+namespace memory_kinds {
+constexpr resource_memory device = 1;
+constexpr resource_memory upload = 2;
+}  // namespace memory_kinds
+
 }  // namespace zel::graphics

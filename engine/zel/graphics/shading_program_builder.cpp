@@ -73,10 +73,6 @@ std::unique_ptr<shading_program> shading_program_builder::build() {
                                              compute_ ? stream_output_declaration{} : stream_output_);
 }
 
-std::shared_ptr<shading_program> shading_program_builder::build_shared() {
-    std::string name = next_name();
-    return std::make_shared<shading_program>(*device_, program_slots(), std::move(name),
-                                             compute_ ? stream_output_declaration{} : stream_output_);
-}
+std::shared_ptr<shading_program> shading_program_builder::build_shared() { return build(); }
 
 }  // namespace zel::graphics

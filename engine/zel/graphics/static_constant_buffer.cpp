@@ -8,12 +8,8 @@
 namespace zel::graphics {
 namespace {
 
-constexpr resource_memory device_memory = 1;
-constexpr resource_memory upload_memory = 2;
-constexpr resource_state vertex_and_constant_buffer = 0x1;
-constexpr resource_state copy_dest = 0x400;
-constexpr resource_state generic_read = 0xAC3;
-constexpr map_type map_write = 2;
+using resource_states::copy_dest;
+using resource_states::vertex_and_constant_buffer;
 
 // Reports name this source and signature as the engine's error reports
 // always have.
@@ -38,10 +34,11 @@ static_constant_buffer::static_constant_buffer(device& device) : m_device(device
     // Closed at once, so that every flush starts with a reset.
     m_copy_list = device.create_command_list(command_list_type::direct, true, nullptr, "static_constant_buffer - copy");
     m_copy_list->close();
-    m_buffer = std::make_unique<buffer>(device, device_memory, buffer_desc{capacity, 0}, vertex_and_constant_buffer,
-                                        nullptr);
+    m_buffer = std::make_unique<buffer>(device, memory_kinds::device, buffer_desc{capacity, 0},
+                                        vertex_and_constant_buffer, nullptr);
     m_upload_buffer =
-        std::make_unique<buffer>(device, upload_memory, buffer_desc{capacity, 0}, generic_read, nullptr);
+        std::make_unique<buffer>(device, memory_kinds::upload, buffer_desc{capacity, 0},
+                                   resource_states::generic_read, nullptr);
     m_upload_mapping = device.map(m_upload_buffer->native(), 0, map_every_node, map_write, 0, 0, 0);
 }
 

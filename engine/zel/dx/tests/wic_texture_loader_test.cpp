@@ -384,6 +384,10 @@ TEST(WicSrgb, ContainersNameTheirSrgbImagesByTheirOwnRecords) {
         zel::com_ptr<IWICBitmapFrameDecode> frame(new fake_frame(c.item));
         EXPECT_EQ(static_cast<std::uint32_t>(apply_srgb_from_metadata(decoder.get(), frame.get(), DXGI_FORMAT(c.format))),
                   c.expected);
+        // What the saver reads back as sRGB is exactly what decoding turned
+        // into it.
+        EXPECT_FALSE(is_srgb_variant(DXGI_FORMAT(c.format)));
+        EXPECT_EQ(is_srgb_variant(DXGI_FORMAT(c.expected)), c.expected != c.format);
     }
 }
 

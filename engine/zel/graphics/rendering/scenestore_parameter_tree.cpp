@@ -1,7 +1,6 @@
 #include "engine/zel/graphics/rendering/scenestore_parameter_tree.hpp"
 
 #include <memory>
-#include <string_view>
 
 #include "engine/zel/graphics/rendering/scenestore_parameter_source.hpp"
 #include "engine/zel/scenestore/parameter_node.hpp"
@@ -14,12 +13,7 @@ void build_from_scenestore(parameter_node& node, const scenestore::parameter_col
         if (!parameter) continue;
         auto child = std::make_shared<parameter_node>(make_scenestore_parameter_source(parameter->value_source));
         build_from_scenestore(*child, parameter->children, names);
-        symbol name;
-        {
-            light_mutex::scoped_lock guard(names.lock());
-            name = names.get_unlocked(std::string_view(parameter->name));
-        }
-        node.set_child(name, std::move(child));
+        node.set_child(names.get(parameter->name.c_str()), std::move(child));
     }
 }
 

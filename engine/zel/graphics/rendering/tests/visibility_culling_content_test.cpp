@@ -189,7 +189,7 @@ TEST_F(VisibilityTomeBinding, DisabledItemsContributeNothingUntilEnabledAgain) {
 TEST_F(VisibilityTomeBinding, ItemsOutliveTheirContentSafely) {
     content.reset();
     scene.statue->set_enabled(false);  // the callback finds the content gone
-    SUCCEED();
+    EXPECT_FALSE(scene.statue->enabled());
 }
 
 TEST(VisibilityTome, TheFirstOfTwoCollidingItemsBindsEvenWithoutATomeObject) {
