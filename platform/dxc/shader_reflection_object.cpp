@@ -10,11 +10,6 @@
 namespace platform::dxc {
 namespace {
 
-HRESULT fault(const char* call) {
-    if (auto result = platform::take_fault(call)) return static_cast<HRESULT>(*result);
-    return S_OK;
-}
-
 std::atomic<UINT> reported_temp_registers{0};
 std::atomic<UINT> reported_temp_arrays{0};
 
@@ -38,7 +33,7 @@ public:
     HRESULT GetDesc(D3D12_SHADER_TYPE_DESC* desc) override {
         if (!desc) return E_INVALIDARG;
         if (!type_) return E_FAIL;
-        if (HRESULT failed = fault("ID3D12ShaderReflectionType::GetDesc")) return failed;
+        if (HRESULT failed = com::fault_result("ID3D12ShaderReflectionType::GetDesc")) return failed;
         *desc = type_->desc;
         desc->Name = type_->name.c_str();
         return S_OK;
@@ -74,7 +69,7 @@ public:
     HRESULT GetDesc(D3D12_SHADER_VARIABLE_DESC* desc) override {
         if (!desc) return E_INVALIDARG;
         if (!variable_) return E_FAIL;
-        if (HRESULT failed = fault("ID3D12ShaderReflectionVariable::GetDesc")) return failed;
+        if (HRESULT failed = com::fault_result("ID3D12ShaderReflectionVariable::GetDesc")) return failed;
         *desc = variable_->desc;
         desc->Name = variable_->name.c_str();
         return S_OK;
@@ -104,7 +99,7 @@ public:
     HRESULT GetDesc(D3D12_SHADER_BUFFER_DESC* desc) override {
         if (!desc) return E_INVALIDARG;
         if (!buffer_) return E_FAIL;
-        if (HRESULT failed = fault("ID3D12ShaderReflectionConstantBuffer::GetDesc")) return failed;
+        if (HRESULT failed = com::fault_result("ID3D12ShaderReflectionConstantBuffer::GetDesc")) return failed;
         *desc = buffer_->desc;
         desc->Name = buffer_->name.c_str();
         return S_OK;
@@ -154,7 +149,7 @@ HRESULT shader_reflection_object::QueryInterface(REFIID riid, void** object) {
 
 HRESULT shader_reflection_object::GetDesc(D3D12_SHADER_DESC* desc) {
     if (!desc) return E_INVALIDARG;
-    if (HRESULT failed = fault("ID3D12ShaderReflection::GetDesc")) return failed;
+    if (HRESULT failed = com::fault_result("ID3D12ShaderReflection::GetDesc")) return failed;
     *desc = shader_.desc;
     desc->Creator = "ZSHC SPIR-V reflection";
     desc->TempRegisterCount = reported_temp_registers;
@@ -175,7 +170,7 @@ ID3D12ShaderReflectionConstantBuffer* shader_reflection_object::GetConstantBuffe
 
 HRESULT shader_reflection_object::GetResourceBindingDesc(UINT index, D3D12_SHADER_INPUT_BIND_DESC* desc) {
     if (!desc || index >= shader_.bindings.size()) return E_INVALIDARG;
-    if (HRESULT failed = fault("ID3D12ShaderReflection::GetResourceBindingDesc")) return failed;
+    if (HRESULT failed = com::fault_result("ID3D12ShaderReflection::GetResourceBindingDesc")) return failed;
     *desc = shader_.bindings[index].desc;
     desc->Name = shader_.bindings[index].name.c_str();
     return S_OK;
@@ -193,7 +188,7 @@ namespace {
 HRESULT parameter_desc(const std::vector<reflected_parameter>& parameters, UINT index,
                        D3D12_SIGNATURE_PARAMETER_DESC* desc, const char* call) {
     if (!desc || index >= parameters.size()) return E_INVALIDARG;
-    if (HRESULT failed = fault(call)) return failed;
+    if (HRESULT failed = com::fault_result(call)) return failed;
     *desc = parameters[index].desc;
     desc->SemanticName = parameters[index].semantic_name.c_str();
     return S_OK;

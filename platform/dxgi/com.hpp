@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
+#include "platform/machine/faults.hpp"
 #include "platform/win32/win32.hpp"
 
 struct GUID {
@@ -144,6 +146,13 @@ inline constexpr GUID platform::com::interface_id<IUnknown> = platform::com::mak
         ::platform::com::as_out(pp)
 
 namespace platform::com {
+
+// The result a test injected for `call` (see platform/machine/faults.hpp),
+// or S_OK: lets a stand-in method fail on demand in one line.
+inline HRESULT fault_result(std::string_view call) {
+    const auto fault = platform::take_fault(call);
+    return fault ? static_cast<HRESULT>(*fault) : S_OK;
+}
 
 // Answers a query for one of `Interfaces` (the first one also stands for
 // IUnknown) with the object itself, one reference added.

@@ -9,11 +9,6 @@ namespace {
 
 bool interlaced(const display_mode_description& m) { return m.scanline_ordering == 2 || m.scanline_ordering == 3; }
 
-HRESULT fault(const char* call) {
-    if (auto f = platform::take_fault(call)) return static_cast<HRESULT>(*f);
-    return S_OK;
-}
-
 // Copies a listed mode set out the way both list calls do: the count
 // alone, or up to *count records with DXGI_ERROR_MORE_DATA when cut short.
 template <class Record, class Convert>
@@ -40,7 +35,7 @@ HRESULT standin_output::QueryInterface(REFIID riid, void** object) {
 }
 
 HRESULT standin_output::GetDesc(DXGI_OUTPUT_DESC* desc) {
-    if (HRESULT hr = fault("IDXGIOutput::GetDesc"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IDXGIOutput::GetDesc"); hr != S_OK) return hr;
     if (!desc) return E_INVALIDARG;
     DXGI_OUTPUT_DESC d{};
     const std::wstring name = platform::win32::widen(platform::win32::display_device_name(adapter_, output_));
@@ -69,7 +64,7 @@ std::vector<DXGI_MODE_DESC1> standin_output::modes(DXGI_FORMAT format, UINT flag
 }
 
 HRESULT standin_output::GetDisplayModeList(DXGI_FORMAT format, UINT flags, UINT* count, DXGI_MODE_DESC* desc) {
-    if (HRESULT hr = fault("IDXGIOutput::GetDisplayModeList"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IDXGIOutput::GetDisplayModeList"); hr != S_OK) return hr;
     // The older list has no stereo modes.
     auto list = modes(format, flags & ~DXGI_ENUM_MODES_STEREO);
     return copy_out(list, count, desc, [](const DXGI_MODE_DESC1& m) {
@@ -78,7 +73,7 @@ HRESULT standin_output::GetDisplayModeList(DXGI_FORMAT format, UINT flags, UINT*
 }
 
 HRESULT standin_output::GetDisplayModeList1(DXGI_FORMAT format, UINT flags, UINT* count, DXGI_MODE_DESC1* desc) {
-    if (HRESULT hr = fault("IDXGIOutput1::GetDisplayModeList1"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IDXGIOutput1::GetDisplayModeList1"); hr != S_OK) return hr;
     return copy_out(modes(format, flags), count, desc, [](const DXGI_MODE_DESC1& m) { return m; });
 }
 

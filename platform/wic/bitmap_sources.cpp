@@ -11,14 +11,9 @@
 
 namespace platform::wic {
 
-HRESULT take_call_fault(std::string_view call) {
-    const auto fault = take_fault(call);
-    return fault ? static_cast<HRESULT>(*fault) : S_OK;
-}
-
 template <class Interface>
 HRESULT bitmap_source<Interface>::GetSize(UINT* width, UINT* height) {
-    if (HRESULT hr = take_call_fault(std::string(call_prefix()) + "::GetSize"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result(std::string(call_prefix()) + "::GetSize"); hr != S_OK) return hr;
     if (!width || !height) return E_INVALIDARG;
     if (!ready()) return WINCODEC_ERR_NOTINITIALIZED;
     *width = width_;
@@ -28,7 +23,7 @@ HRESULT bitmap_source<Interface>::GetSize(UINT* width, UINT* height) {
 
 template <class Interface>
 HRESULT bitmap_source<Interface>::GetPixelFormat(WICPixelFormatGUID* format) {
-    if (HRESULT hr = take_call_fault(std::string(call_prefix()) + "::GetPixelFormat"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result(std::string(call_prefix()) + "::GetPixelFormat"); hr != S_OK) return hr;
     if (!format) return E_INVALIDARG;
     if (!ready()) return WINCODEC_ERR_NOTINITIALIZED;
     *format = format_;
@@ -37,7 +32,7 @@ HRESULT bitmap_source<Interface>::GetPixelFormat(WICPixelFormatGUID* format) {
 
 template <class Interface>
 HRESULT bitmap_source<Interface>::CopyPixels(const WICRect* rect, UINT stride, UINT buffer_size, BYTE* buffer) {
-    if (HRESULT hr = take_call_fault(std::string(call_prefix()) + "::CopyPixels"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result(std::string(call_prefix()) + "::CopyPixels"); hr != S_OK) return hr;
     if (!ready()) return WINCODEC_ERR_NOTINITIALIZED;
     if (!buffer) return E_INVALIDARG;
     const WICRect area = rect ? *rect : WICRect{0, 0, static_cast<INT>(width_), static_cast<INT>(height_)};
@@ -97,7 +92,7 @@ public:
         return S_OK;
     }
     HRESULT GetMetadataByName(LPCWSTR name, PROPVARIANT* value) override {
-        if (HRESULT hr = take_call_fault("IWICMetadataQueryReader::GetMetadataByName"); hr != S_OK) return hr;
+        if (HRESULT hr = com::fault_result("IWICMetadataQueryReader::GetMetadataByName"); hr != S_OK) return hr;
         if (!name) return E_INVALIDARG;
         if (value) PropVariantInit(value);
         if (image_->container == GUID_ContainerFormatPng && std::wstring_view(name) == L"/sRGB/RenderingIntent" &&
@@ -130,7 +125,7 @@ HRESULT frame_decode::QueryInterface(REFIID riid, void** object) {
 }
 
 HRESULT frame_decode::GetMetadataQueryReader(IWICMetadataQueryReader** reader) {
-    if (HRESULT hr = take_call_fault("IWICBitmapFrameDecode::GetMetadataQueryReader"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IWICBitmapFrameDecode::GetMetadataQueryReader"); hr != S_OK) return hr;
     if (!reader) return E_INVALIDARG;
     *reader = new metadata_reader(image_);
     return S_OK;
@@ -161,7 +156,7 @@ HRESULT format_converter::CanConvert(REFWICPixelFormatGUID from, REFWICPixelForm
 
 HRESULT format_converter::Initialize(IWICBitmapSource* source, REFWICPixelFormatGUID format, WICBitmapDitherType,
                                      IWICPalette*, double alpha_threshold_percent, WICBitmapPaletteType) {
-    if (HRESULT hr = take_call_fault("IWICFormatConverter::Initialize"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IWICFormatConverter::Initialize"); hr != S_OK) return hr;
     if (source_) return WINCODEC_ERR_WRONGSTATE;
     if (alpha_threshold_percent < 0.0 || alpha_threshold_percent > 100.0) return E_INVALIDARG;
     UINT width = 0;
@@ -203,7 +198,7 @@ HRESULT bitmap_scaler::QueryInterface(REFIID riid, void** object) {
 }
 
 HRESULT bitmap_scaler::Initialize(IWICBitmapSource* source, UINT width, UINT height, WICBitmapInterpolationMode mode) {
-    if (HRESULT hr = take_call_fault("IWICBitmapScaler::Initialize"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IWICBitmapScaler::Initialize"); hr != S_OK) return hr;
     if (source_) return WINCODEC_ERR_WRONGSTATE;
     if (width == 0 || height == 0 || mode > WICBitmapInterpolationModeHighQualityCubic) return E_INVALIDARG;
     GUID from{};

@@ -104,7 +104,7 @@ HRESULT encode_png(const packed_image& image, bool srgb, std::vector<BYTE>& file
 
 HRESULT encode_image_file(const GUID& container, const std::wstring& path, UINT width, UINT height,
                           REFWICPixelFormatGUID format, UINT stride, const BYTE* pixels, bool srgb) {
-    if (HRESULT hr = take_call_fault("WICEncode"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("WICEncode"); hr != S_OK) return hr;
     const container_type kind = kind_of(container);
     if (kind == container_type::unknown) return WINCODEC_ERR_COMPONENTNOTFOUND;
     const pixel_format_traits* traits = find_pixel_format(format);

@@ -18,7 +18,7 @@ public:
         return com::query<IWICStream, IStream>(this, riid, object);
     }
     HRESULT InitializeFromMemory(BYTE* buffer, DWORD size) override {
-        if (HRESULT hr = take_call_fault("IWICStream::InitializeFromMemory"); hr != S_OK) return hr;
+        if (HRESULT hr = com::fault_result("IWICStream::InitializeFromMemory"); hr != S_OK) return hr;
         if (!buffer) return E_INVALIDARG;
         if (data_) return WINCODEC_ERR_WRONGSTATE;
         data_ = buffer;
@@ -64,7 +64,7 @@ public:
         return com::query<IWICBitmapDecoder>(this, riid, object);
     }
     HRESULT GetContainerFormat(GUID* format) override {
-        if (HRESULT hr = take_call_fault("IWICBitmapDecoder::GetContainerFormat"); hr != S_OK) return hr;
+        if (HRESULT hr = com::fault_result("IWICBitmapDecoder::GetContainerFormat"); hr != S_OK) return hr;
         if (!format) return E_INVALIDARG;
         *format = image_->container;
         return S_OK;
@@ -75,7 +75,7 @@ public:
         return S_OK;
     }
     HRESULT GetFrame(UINT index, IWICBitmapFrameDecode** frame) override {
-        if (HRESULT hr = take_call_fault("IWICBitmapDecoder::GetFrame"); hr != S_OK) return hr;
+        if (HRESULT hr = com::fault_result("IWICBitmapDecoder::GetFrame"); hr != S_OK) return hr;
         if (!frame) return E_INVALIDARG;
         *frame = nullptr;
         // Animated files show their first frame only.
@@ -136,7 +136,7 @@ HRESULT imaging_factory::QueryInterface(REFIID riid, void** object) {
 
 HRESULT imaging_factory::CreateDecoderFromFilename(LPCWSTR path, const GUID*, DWORD access, WICDecodeOptions,
                                                    IWICBitmapDecoder** decoder) {
-    if (HRESULT hr = take_call_fault("IWICImagingFactory::CreateDecoderFromFilename"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IWICImagingFactory::CreateDecoderFromFilename"); hr != S_OK) return hr;
     if (!path || !decoder) return E_INVALIDARG;
     *decoder = nullptr;
     if (access != GENERIC_READ) return E_INVALIDARG;
@@ -150,7 +150,7 @@ HRESULT imaging_factory::CreateDecoderFromFilename(LPCWSTR path, const GUID*, DW
 
 HRESULT imaging_factory::CreateDecoderFromStream(IStream* stream, const GUID*, WICDecodeOptions,
                                                  IWICBitmapDecoder** decoder) {
-    if (HRESULT hr = take_call_fault("IWICImagingFactory::CreateDecoderFromStream"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IWICImagingFactory::CreateDecoderFromStream"); hr != S_OK) return hr;
     if (!stream || !decoder) return E_INVALIDARG;
     *decoder = nullptr;
     ULARGE_INTEGER end = 0;
@@ -166,28 +166,28 @@ HRESULT imaging_factory::CreateDecoderFromStream(IStream* stream, const GUID*, W
 }
 
 HRESULT imaging_factory::CreateStream(IWICStream** stream) {
-    if (HRESULT hr = take_call_fault("IWICImagingFactory::CreateStream"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IWICImagingFactory::CreateStream"); hr != S_OK) return hr;
     if (!stream) return E_INVALIDARG;
     *stream = new memory_stream;
     return S_OK;
 }
 
 HRESULT imaging_factory::CreateFormatConverter(IWICFormatConverter** converter) {
-    if (HRESULT hr = take_call_fault("IWICImagingFactory::CreateFormatConverter"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IWICImagingFactory::CreateFormatConverter"); hr != S_OK) return hr;
     if (!converter) return E_INVALIDARG;
     *converter = new format_converter;
     return S_OK;
 }
 
 HRESULT imaging_factory::CreateBitmapScaler(IWICBitmapScaler** scaler) {
-    if (HRESULT hr = take_call_fault("IWICImagingFactory::CreateBitmapScaler"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IWICImagingFactory::CreateBitmapScaler"); hr != S_OK) return hr;
     if (!scaler) return E_INVALIDARG;
     *scaler = new bitmap_scaler;
     return S_OK;
 }
 
 HRESULT imaging_factory::CreateComponentInfo(REFCLSID component, IWICComponentInfo** info) {
-    if (HRESULT hr = take_call_fault("IWICImagingFactory::CreateComponentInfo"); hr != S_OK) return hr;
+    if (HRESULT hr = com::fault_result("IWICImagingFactory::CreateComponentInfo"); hr != S_OK) return hr;
     if (!info) return E_INVALIDARG;
     *info = nullptr;
     const pixel_format_traits* traits = find_pixel_format(component);
@@ -200,7 +200,7 @@ HRESULT imaging_factory::CreateComponentInfo(REFCLSID component, IWICComponentIn
 
 // ---- COM runtime ---------------------------------------------------------------------
 HRESULT CoInitialize(LPVOID) {
-    if (HRESULT hr = platform::wic::take_call_fault("CoInitialize"); hr != S_OK) return hr;
+    if (HRESULT hr = platform::com::fault_result("CoInitialize"); hr != S_OK) return hr;
     return platform::wic::com_initializations++ == 0 ? S_OK : S_FALSE;
 }
 
@@ -211,7 +211,7 @@ void CoUninitialize() {
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD, REFIID iid, LPVOID* object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    if (HRESULT hr = platform::wic::take_call_fault("CoCreateInstance"); hr != S_OK) return hr;
+    if (HRESULT hr = platform::com::fault_result("CoCreateInstance"); hr != S_OK) return hr;
     if (platform::wic::com_initializations == 0) return CO_E_NOTINITIALIZED;
     // The class does not support aggregation.
     if (outer) return static_cast<HRESULT>(0x80040110);

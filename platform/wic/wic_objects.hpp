@@ -10,8 +10,6 @@
 namespace platform::wic {
 
 // The pending fault of a named call, as an HRESULT; S_OK when none.
-HRESULT take_call_fault(std::string_view call);
-
 template <class Interface>
 class bitmap_source : public com::ref_counted<Interface> {
 public:
