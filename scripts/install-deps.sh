@@ -19,6 +19,9 @@ packages=(
   libyaml-cpp-dev libsquish-dev libastcenc-dev libstb-dev
   # HLSL compilation and reflection behind the shader-compiler stand-in
   glslang-dev spirv-tools libspirv-cross-c-shared-dev
+  # glslang's CMake package files name its validator tool as an imported
+  # target, so configuring fails without the package that installs it
+  glslang-tools
   # image containers the imaging stand-in writes (TIFF, GIF, JPEG XR)
   libtiff-dev libgif-dev libjxr-dev
   # reference encoder, used by a benchmark only
