@@ -118,10 +118,10 @@ template <class NativeDesc>
 void create_with_cache(ID3D12Device* device, NativeDesc& native_desc, const std::string& path,
                        const creation_texts& texts, pipeline_state& target) {
     shader_bytecode cached;
-    if (!path.empty()) cached = load_cached_shader_bytecode(path);
+    if (!path.empty()) cached = shader_bytecode::load(path);
     // An empty file (an interrupted write, a full disk) holds nothing to
     // reuse: treat it as missing so it is written again, not kept forever.
-    if (cached.empty()) cached.cache_path.clear();
+    if (cached.empty()) cached.name.clear();
     native_desc.CachedPSO = {cached.empty() ? nullptr : cached.data(), cached.size()};
 
     com_ptr<ID3D12PipelineState> native;
@@ -138,7 +138,7 @@ void create_with_cache(ID3D12Device* device, NativeDesc& native_desc, const std:
     }
     if (result != S_OK) throw function_error(result, source_path, texts.failed_line, texts.function, texts.create_call);
 
-    if (!path.empty() && cached.cache_path.empty()) {
+    if (!path.empty() && cached.name.empty()) {
         com_ptr<ID3DBlob> native_blob;
         const HRESULT blob_result = native->GetCachedBlob(native_blob.receive());
         if (blob_result != S_OK)
@@ -146,7 +146,7 @@ void create_with_cache(ID3D12Device* device, NativeDesc& native_desc, const std:
                                  "native->GetCachedBlob(native_blob.receive())");
         const shader_bytecode fresh(native_blob->GetBufferPointer(), native_blob->GetBufferSize(), path);
         boost::filesystem::create_directories(boost::filesystem::path(path).parent_path());
-        fresh.save_to_cache();
+        fresh.save();
     }
     // The state keeps a reference of its own; ours goes with `native`.
     native->AddRef();

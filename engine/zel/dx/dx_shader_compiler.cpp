@@ -200,7 +200,7 @@ shader_bytecode dx_shader_compiler::compile_shader(const std::string& source, co
             dump_text(base_name, withheld ? scrambled_text(listing) : listing, profile, "asm");
         }
     }
-    if (m_cache_enabled) bytecode.save_to_cache();
+    if (m_cache_enabled) bytecode.save();
     return bytecode;
 }
 
@@ -241,7 +241,7 @@ raytracing_shader_set dx_shader_compiler::compile_ray_tracing_shaders(const ray_
 }
 
 shader_bytecode dx_shader_compiler::find_cached(const std::string& cache_path, const std::string& name) const {
-    shader_bytecode cached = load_cached_shader_bytecode(cache_path);
+    shader_bytecode cached = shader_bytecode::load(cache_path);
     if (cached.empty()) return {};
     // The cache folder is outside the program's control: a truncated write,
     // a damaged disk or a foreign file must not become a pipeline's code.

@@ -1,5 +1,7 @@
 #include "engine/zel/graphics/shader_bytecode.hpp"
 
+#include <utility>
+
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
@@ -15,12 +17,22 @@ constexpr const char* cache_file_extension = ".blob";
 
 }  // namespace
 
-shader_bytecode::shader_bytecode(const void* data, std::size_t size, const std::string& cache_path)
-    : code(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size),
-      cache_path(cache_path) {}
+shader_bytecode::shader_bytecode(const void* data, std::size_t size, const std::string& name)
+    : code(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size), name(name) {}
 
-void shader_bytecode::save_to_cache() const {
-    const boost::filesystem::path file(cache_path + cache_file_extension);
+shader_bytecode::shader_bytecode(shader_bytecode&& other) noexcept
+    : code(std::exchange(other.code, {})), name(std::exchange(other.name, {})) {}
+
+shader_bytecode& shader_bytecode::operator=(shader_bytecode&& other) noexcept {
+    if (this != &other) {
+        code = std::exchange(other.code, {});
+        name = std::exchange(other.name, {});
+    }
+    return *this;
+}
+
+void shader_bytecode::save() const {
+    const boost::filesystem::path file(name + cache_file_extension);
     const boost::filesystem::path temporary =
         file.parent_path() / boost::filesystem::unique_path(file.filename().string() + ".%%%%-%%%%-%%%%.tmp");
     try {
@@ -36,16 +48,14 @@ void shader_bytecode::save_to_cache() const {
     }
 }
 
-shader_bytecode load_cached_shader_bytecode(const std::string& cache_path) {
-    const boost::filesystem::path file(cache_path + cache_file_extension);
+shader_bytecode shader_bytecode::load(const std::string& key) {
+    const boost::filesystem::path file(key + cache_file_extension);
     if (!file_exists(file)) return {};
     file_input_stream in(file);
     const stream_contents contents = read_stream_contents(in);
-    return shader_bytecode(contents.data.get(), static_cast<std::size_t>(contents.size), cache_path);
+    return shader_bytecode(contents.data.get(), static_cast<std::size_t>(contents.size), key);
 }
 
-shader_bytecode load_cached_shader_bytecode(const char* cache_path) {
-    return load_cached_shader_bytecode(std::string(cache_path ? cache_path : ""));
-}
+shader_bytecode shader_bytecode::load(const char* key) { return load(std::string(key ? key : "")); }
 
 }  // namespace zel::graphics

@@ -116,7 +116,7 @@ TEST(dx_shader_compiler, the_engines_own_shaders_compile) {
             const shader_bytecode code =
                 compiler->compile_shader(c.source, c.entry, c.type, c.name, mode::warnings_are_errors, profile);
             EXPECT_TRUE(compiler->dxc().is_valid_container(code.data(), code.size()));
-            EXPECT_TRUE(code.cache_path.empty());
+            EXPECT_TRUE(code.name.empty());
         }
     }
     EXPECT_EQ(compiler->library_compile_count(), compiler->compile_count());

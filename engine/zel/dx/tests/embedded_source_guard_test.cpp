@@ -104,7 +104,7 @@ TEST(embedded_source_guard, successful_compilations_dump_and_cache_no_built_in_t
     const std::filesystem::path dumps(compiler->dump_folder());
     expect_no_clear_text(testing::read_file(dumps / "resolve_0_ps_6_0.hlsl"), "the source dump");
     expect_no_clear_text(testing::read_file(dumps / "resolve_0_ps_6_0.asm"), "the disassembly dump");
-    expect_no_clear_text(testing::read_file(code.cache_path + ".blob"), "the cache file");
+    expect_no_clear_text(testing::read_file(code.name + ".blob"), "the cache file");
 
     // A shader of the program's own content is dumped as it is.
     compiler->compile_shader(testing::plain_pixel_shader, "main", shader_type::pixel, "plain",

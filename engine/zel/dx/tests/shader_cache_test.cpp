@@ -59,7 +59,7 @@ TEST_F(shader_cache, stores_under_the_profile_folder_and_reuses_without_the_comp
     const std::string file = *cache_files(folder()).begin();
     EXPECT_EQ(file.rfind("ps_6_0/tone_map_main_", 0), 0u) << file;
     EXPECT_EQ(file.size(), std::string("ps_6_0/tone_map_main_01234567.blob").size()) << file;
-    EXPECT_EQ(first.cache_path + ".blob", (folder() / file).string());
+    EXPECT_EQ(first.name + ".blob", (folder() / file).string());
     EXPECT_EQ(testing::read_file(folder() / file), std::string(first.code.begin(), first.code.end()));
 
     // A later run (a new compiler on the same folder) finds the file; the
@@ -69,7 +69,7 @@ TEST_F(shader_cache, stores_under_the_profile_folder_and_reuses_without_the_comp
     platform::inject_fault("IDxcCompiler::Compile", E_FAIL, 100);
     const shader_bytecode again = request().compile(*later);
     EXPECT_EQ(again.code, first.code);
-    EXPECT_EQ(again.cache_path, first.cache_path);
+    EXPECT_EQ(again.name, first.name);
     EXPECT_EQ(later->library_compile_count(), 0);
     EXPECT_EQ(later->compile_count(), 1);
 }
@@ -87,7 +87,7 @@ TEST_F(shader_cache, a_root_with_capitals_keeps_its_case) {
 TEST_F(shader_cache, without_a_root_nothing_is_cached) {
     const auto compiler = make_compiler();
     EXPECT_FALSE(compiler->cache_enabled());
-    EXPECT_TRUE(request().compile(*compiler).cache_path.empty());
+    EXPECT_TRUE(request().compile(*compiler).name.empty());
     request().compile(*compiler);
     EXPECT_EQ(compiler->library_compile_count(), 2);
 }
@@ -139,9 +139,9 @@ TEST_F(shader_cache, the_key_covers_everything_that_changes_the_bytecode) {
         const auto second = make_compiler(at(c.compiler));
         const shader_bytecode changed = c.changed.compile(*second);
         EXPECT_EQ(second->library_compile_count(), 1);
-        EXPECT_NE(changed.cache_path, original.cache_path);
+        EXPECT_NE(changed.name, original.name);
         EXPECT_EQ(cache_files(fresh.path()).size(), 2u);
-        EXPECT_EQ(testing::read_file(original.cache_path + ".blob"),
+        EXPECT_EQ(testing::read_file(original.name + ".blob"),
                   std::string(original.code.begin(), original.code.end()));
 
         // Asked again, each is served from its own file.
@@ -157,7 +157,7 @@ TEST_F(shader_cache, damaged_files_are_compiled_again_and_rewritten) {
     const auto writer = make_compiler(options());
     const shader_bytecode good = request().compile(*writer);
     const std::string bytes(good.code.begin(), good.code.end());
-    const std::string file = good.cache_path + ".blob";
+    const std::string file = good.name + ".blob";
 
     struct case_t {
         const char* what;

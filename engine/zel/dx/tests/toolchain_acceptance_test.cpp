@@ -66,13 +66,13 @@ TEST(shader_cache_acceptance, a_container_whose_code_is_damaged_is_compiled_agai
 
     std::string damaged = bytes;
     for (std::size_t i = 0; i < 4; ++i) damaged[code + i] = static_cast<char>(~damaged[code + i]);
-    fixtures::write_file(good.cache_path + ".blob", damaged);
+    fixtures::write_file(good.name + ".blob", damaged);
 
     const auto reader = make_compiler(compiler_options().cache(root.path().string()));
     const shader_bytecode served = compile(*reader);
     EXPECT_EQ(reader->library_compile_count(), 1) << "a damaged code part was served from the cache";
     EXPECT_EQ(served.code, good.code);
-    EXPECT_EQ(fixtures::read_file(good.cache_path + ".blob"), bytes);
+    EXPECT_EQ(fixtures::read_file(good.name + ".blob"), bytes);
 }
 
 // --- pipeline-state disk cache ------------------------------------------------
