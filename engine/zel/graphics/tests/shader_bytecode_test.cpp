@@ -10,6 +10,7 @@
 
 #include "engine/zel/archive.hpp"
 #include "engine/zel/archive_writer.hpp"
+#include "engine/zel/tests/loose_files.hpp"
 #include "engine/zel/tests/temp_folder.hpp"
 
 namespace {
@@ -25,16 +26,6 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
-
-// Loose files are the default; a test that turns them off restores them.
-class loose_files {
-public:
-    explicit loose_files(bool allowed) : previous_(zel::allow_loose_files) { zel::allow_loose_files = allowed; }
-    ~loose_files() { zel::allow_loose_files = previous_; }
-
-private:
-    bool previous_;
-};
 
 TEST(shader_bytecode, keeps_a_copy_of_the_bytes_and_the_path) {
     std::string bytes("\x01\x02\x00\x03", 4);
@@ -171,7 +162,7 @@ TEST(shader_bytecode, load_prefers_a_mounted_archive_and_needs_loose_files_other
     EXPECT_EQ(std::string(from_archive.code.begin(), from_archive.code.end()), "from the archive");
     EXPECT_EQ(from_archive.name, archived);
 
-    const loose_files off(false);
+    const zel::testing::scoped_loose_files off(false);
     EXPECT_EQ(shader_bytecode::load(archived).code.size(), 16u);
     EXPECT_TRUE(shader_bytecode::load(loose_only).code.empty());
     EXPECT_TRUE(shader_bytecode::load(loose_only).name.empty());

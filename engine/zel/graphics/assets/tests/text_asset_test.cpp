@@ -14,21 +14,12 @@
 #include "engine/zel/io_exception.hpp"
 #include "engine/zel/loaded_data_digest.hpp"
 #include "engine/zel/tests/log_capture.hpp"
+#include "engine/zel/tests/loose_files.hpp"
 
 namespace zel::graphics::assets {
 namespace {
 
 using testing::loader_fixture;
-
-// Loose files are the default; a test that turns them off restores them.
-class loose_files {
-public:
-    explicit loose_files(bool allowed) : previous_(zel::allow_loose_files) { zel::allow_loose_files = allowed; }
-    ~loose_files() { zel::allow_loose_files = previous_; }
-
-private:
-    bool previous_;
-};
 
 class ShaderAssets : public ::testing::Test, protected loader_fixture {};
 
@@ -90,7 +81,7 @@ TEST_F(ShaderAssets, BuiltInKeysNeverOpenAFile) {
         SCOPED_TRACE(key);
         content.write(key, "on disk");
         const std::string name = without_extension(key) + ".zelasset";
-        const loose_files off(false);
+        const zel::testing::scoped_loose_files off(false);
         const auto asset = loader.load<shader_asset>(name, true);
         EXPECT_EQ(asset->text(), text);
         EXPECT_EQ(asset->path(), content.path_of(name));
@@ -99,7 +90,7 @@ TEST_F(ShaderAssets, BuiltInKeysNeverOpenAFile) {
     // its file, which cannot be opened while loose files are off.
     content.write("shaders/post_processing/taa.glsl", "glsl on disk");
     asset_loader glsl_loader(symbols, content.root().string());
-    const loose_files off(false);
+    const zel::testing::scoped_loose_files off(false);
     EXPECT_ANY_THROW(glsl_loader.load<shader_asset>("shaders/post_processing/taa.zelasset", false));
 }
 
