@@ -91,6 +91,13 @@ constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_NOT_OWNER = 288;
 constexpr DWORD ERROR_INVALID_TASK_NAME = 1550;
 
+// A Win32 error code as an HRESULT of the Win32 facility (0x8007xxxx);
+// success and values that already are HRESULTs pass unchanged.
+constexpr HRESULT HRESULT_FROM_WIN32(DWORD code) {
+    if (static_cast<HRESULT>(code) <= 0) return static_cast<HRESULT>(code);
+    return static_cast<HRESULT>((code & 0x0000FFFFu) | 0x80070000u);
+}
+
 // ---- waits and kernel objects -----------------------------------------------
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;

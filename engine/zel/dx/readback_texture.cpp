@@ -202,11 +202,16 @@ void dx_readback_texture::save_buffer_to_file(const D3D12_RESOURCE_DESC& desc, i
               "DirectX::DDS_FLAGS_NONE, filepath.wstring().c_str())");
         return;
     }
-    // Single-image containers take the first image: mip 0 of item 0.
-    const texture_image& first = result.images.front();
+    // Every image goes to the encoder: TIFF and GIF keep each as a frame,
+    // and a container of one image refuses more than one rather than keep
+    // the first alone.
+    std::vector<platform::wic::image_frame> frames;
+    frames.reserve(result.images.size());
+    for (const texture_image& image : result.images)
+        frames.push_back({image.width, image.height, static_cast<UINT>(image.row_pitch), image.pixels});
     const GUID wic_format = wic_pixel_format_of_dxgi_format(desc.Format);
-    check(platform::wic::encode_image_file(container_of(format), path, first.width, first.height, wic_format,
-                                           static_cast<UINT>(first.row_pitch), first.pixels, is_srgb_variant(desc.Format)),
+    check(platform::wic::encode_image_frames(container_of(format), path, wic_format, frames.data(),
+                                             static_cast<UINT>(frames.size()), is_srgb_variant(desc.Format)),
           275, __PRETTY_FUNCTION__,
           "DirectX::SaveToWICFile(result.GetImages(), result.GetImageCount(), DirectX::WIC_FLAGS_NONE, "
           "DirectX::GetWICCodec(static_cast<DirectX::WICCodecs>(format)), filepath.wstring().c_str())");
