@@ -81,14 +81,16 @@ void dx_device::upload_initial_data(std::size_t node, ID3D12Resource* resource, 
 }
 
 void dx_device::fill_placed_resource(std::size_t node, ID3D12Heap* heap, ID3D12Resource* resource,
-                                     const D3D12_RESOURCE_DESC& desc, resource_state state,
-                                     const subresource_data* data) {
+                                     resource_state state, const subresource_data* data) {
     if (!has_initial_data(data)) return;
+    // The resource's own description counts a full chain asked for with
+    // mip levels 0, so every subresource gets its data.
+    const D3D12_RESOURCE_DESC made = resource->GetDesc();
     // The CPU writes upload heaps itself, by the resource's footprints.
     if (heap->GetDesc().Properties.Type == D3D12_HEAP_TYPE_UPLOAD)
-        cpu_copy_texture_data_to_resource(m_native.device.get(), resource, desc, data);
+        cpu_copy_texture_data_to_resource(m_native.device.get(), resource, made, data);
     else
-        upload_initial_data(node, resource, desc, state, data, false);
+        upload_initial_data(node, resource, made, state, data, false);
 }
 
 native_resource_heap dx_device::create_resource_heap(const resource_heap_desc& desc) {
@@ -159,7 +161,7 @@ native_buffer dx_device::create_buffer(const native_resource_heap& heap, std::ui
         ID3D12Resource* resource = nullptr;
         ZEL_DX_CALL_LABELLED("ID3D12Device::CreatePlacedResource (Buffer)", m_native.device->CreatePlacedResource( native_heap, heap_offset, &native_desc, native_state, nullptr, IID_PPV_ARGS(&resource)));
         buffers.push_back(resource);
-        fill_placed_resource(static_cast<std::size_t>(i), native_heap, resource, native_desc, state, data);
+        fill_placed_resource(static_cast<std::size_t>(i), native_heap, resource, state, data);
     }
     return buffers.take();
 }
@@ -189,11 +191,14 @@ ID3D12Resource* dx_device::create_texture_for_single_node(std::int32_t node, std
     ID3D12Resource* native = nullptr;
     ZEL_DX_CALL_LABELLED("ID3D12Device::CreateCommittedResource (Texture)", device->CreateCommittedResource( &heap_props, heap_flags, &desc, initial_state, clear_value.Format == DXGI_FORMAT_UNKNOWN ? nullptr : &clear_value, IID_PPV_ARGS(&native)));
     if (!has_initial_data(data)) return native;
+    // The resource's own description counts a full chain asked for with
+    // mip levels 0, so every subresource gets its data.
+    const D3D12_RESOURCE_DESC made = native->GetDesc();
     try {
         if (type == D3D12_HEAP_TYPE_UPLOAD)
-            cpu_copy_texture_data_to_resource(device, native, desc, data);
+            cpu_copy_texture_data_to_resource(device, native, made, data);
         else
-            upload_initial_data(static_cast<std::size_t>(node), native, desc, state, data, true);
+            upload_initial_data(static_cast<std::size_t>(node), native, made, state, data, true);
     } catch (...) {
         native->Release();
         throw;
@@ -254,7 +259,7 @@ native_texture dx_device::create_texture(const native_resource_heap& heap, std::
         ID3D12Resource* resource = nullptr;
         ZEL_DX_CALL_LABELLED("ID3D12Device::CreatePlacedResource (Texture)", m_native.device->CreatePlacedResource( native_heap, heap_offset, &native_desc, native_state, clear_value.format == DXGI_FORMAT_UNKNOWN ? nullptr : &native_value, IID_PPV_ARGS(&resource)));
         textures.push_back(resource);
-        fill_placed_resource(static_cast<std::size_t>(i), native_heap, resource, native_desc, state, data);
+        fill_placed_resource(static_cast<std::size_t>(i), native_heap, resource, state, data);
     }
     return textures.take();
 }
