@@ -15,14 +15,6 @@
 namespace zel::graphics::dx {
 namespace {
 
-// Failures here name the device source, as the device's other reports do.
-#define DEVICE_CALL(call)                                                                                   \
-    do {                                                                                                    \
-        const HRESULT device_result_ = (call);                                                              \
-        if (device_result_ != S_OK)                                                                         \
-            throw function_error(device_result_, device_source, __LINE__, __PRETTY_FUNCTION__, #call);      \
-    } while (false)
-
 // Collects per-node objects and releases them unless the creation finishes.
 class partial_set {
 public:
@@ -110,7 +102,8 @@ native_resource_heap dx_device::create_resource_heap(const resource_heap_desc& d
         native_desc.Alignment = desc.alignment;
         native_desc.Flags = static_cast<D3D12_HEAP_FLAGS>(desc.flags);
         ID3D12Heap* heap = nullptr;
-        DEVICE_CALL(m_native.device->CreateHeap(&native_desc, IID_PPV_ARGS(&heap)));
+        check_call(m_native.device->CreateHeap(&native_desc, IID_PPV_ARGS(&heap)), device_source, __LINE__,
+                   __PRETTY_FUNCTION__, "m_native.device->CreateHeap(&native_desc, IID_PPV_ARGS(&heap))");
         heaps.push_back(heap);
     }
     return heaps.take();
@@ -139,7 +132,8 @@ native_buffer dx_device::create_buffer(resource_memory memory, const buffer_desc
         if (type == D3D12_HEAP_TYPE_UPLOAD) {
             ID3D12Resource* dest = resource;
             std::uint8_t* upload_pointer = nullptr;
-            DEVICE_CALL(dest->Map(0, nullptr, reinterpret_cast<void**>(&upload_pointer)));
+            check_call(dest->Map(0, nullptr, reinterpret_cast<void**>(&upload_pointer)), device_source, __LINE__,
+                       __PRETTY_FUNCTION__, "dest->Map(0, nullptr, reinterpret_cast<void**>(&upload_pointer))");
             std::memcpy(upload_pointer, data->data, native_desc.Width);
             dest->Unmap(0, nullptr);
         } else {
@@ -314,7 +308,9 @@ mapped_subresource dx_device::map(const native_resource& resource, std::int32_t 
     mapped.data = afr_set<void*>(&m_afr);
     if (duration == map_current_node) {
         void* data = nullptr;
-        DEVICE_CALL(native_ptr<ID3D12Resource>(resource.afr_data())->Map( subresource, &range, &data));
+        check_call(native_ptr<ID3D12Resource>(resource.afr_data())->Map(subresource, &range, &data), device_source,
+                   __LINE__, __PRETTY_FUNCTION__,
+                   "native_ptr<ID3D12Resource>(resource.afr_data())->Map( subresource, &range, &data)");
         for (std::int32_t i = 0; i < m_afr.node_count; ++i) mapped.data.push_back(static_cast<std::uint8_t*>(data) + offset);
         return mapped;
     }
@@ -322,7 +318,9 @@ mapped_subresource dx_device::map(const native_resource& resource, std::int32_t 
     try {
         for (; i < static_cast<std::size_t>(m_afr.node_count); ++i) {
             void* data = nullptr;
-            DEVICE_CALL(native_ptr<ID3D12Resource>(resource.afr_data(i))->Map( subresource, &range, &data));
+            check_call(native_ptr<ID3D12Resource>(resource.afr_data(i))->Map(subresource, &range, &data), device_source,
+                       __LINE__, __PRETTY_FUNCTION__,
+                       "native_ptr<ID3D12Resource>(resource.afr_data(i))->Map( subresource, &range, &data)");
             mapped.data.push_back(static_cast<std::uint8_t*>(data) + offset);
         }
     } catch (...) {
@@ -363,7 +361,8 @@ native_query_heap dx_device::create_query_heap(const query_heap_desc& desc) {
         const D3D12_QUERY_HEAP_DESC native_desc{static_cast<D3D12_QUERY_HEAP_TYPE>(desc.type), desc.count, 1u << i};
         ID3D12QueryHeap* heap = nullptr;
         // Checked: a node without its heap would fail at its first query.
-        DEVICE_CALL(m_native.device->CreateQueryHeap(&native_desc, IID_PPV_ARGS(&heap)));
+        check_call(m_native.device->CreateQueryHeap(&native_desc, IID_PPV_ARGS(&heap)), device_source, __LINE__,
+                   __PRETTY_FUNCTION__, "m_native.device->CreateQueryHeap(&native_desc, IID_PPV_ARGS(&heap))");
         heaps.push_back(heap);
     }
     return heaps.take();
