@@ -25,6 +25,11 @@ private:
 std::shared_ptr<player::ui::dx_workload_contents> tolvi_workload::create_content(
     const std::wstring&, zel::ui::workload_result& run_result, zel::graphics::dx::dx_device&, zel::dxgi::factory&,
     const std::shared_ptr<zel::dxgi::adapter>&) {
+    if (listener_) {
+        const zel::ui::workload_settings& s = settings();
+        listener_->on_data_folder(s.relative_dat_folder.empty() ? "../.." : s.relative_dat_folder);
+        if (!s.ux_dat_path.empty()) listener_->on_archive(s.ux_dat_path);
+    }
     return std::make_shared<missing_timeline_test>(run_result);
 }
 

@@ -41,6 +41,11 @@ bool copyable_footprints(const D3D12_RESOURCE_DESC& desc, UINT first, UINT count
 bool subresource_footprint(const D3D12_RESOURCE_DESC& desc, UINT subresource, D3D12_PLACED_SUBRESOURCE_FOOTPRINT* layout,
                            UINT* row_count, UINT64* row_size);
 
+// The description a resource keeps and GetDesc answers: a texture asked
+// for with MipLevels 0 (the full chain) gets the chain's level count, as
+// the platform fills it in.
+D3D12_RESOURCE_DESC completed_desc(const D3D12_RESOURCE_DESC& desc);
+
 // The bytes a resource of this description occupies (0: it cannot be laid
 // out).
 UINT64 resource_size(const D3D12_RESOURCE_DESC& desc);

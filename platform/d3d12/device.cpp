@@ -27,10 +27,7 @@ std::optional<std::int64_t> feature_fault(D3D12_FEATURE feature) {
 UINT64 resource_size(const D3D12_RESOURCE_DESC& desc) {
     if (desc.Dimension == D3D12_RESOURCE_DIMENSION_BUFFER) return desc.Width;
     const UINT16 arrays = desc.Dimension == D3D12_RESOURCE_DIMENSION_TEXTURE3D ? 1 : desc.DepthOrArraySize;
-    UINT mips = desc.MipLevels;
-    if (mips == 0) {
-        for (UINT64 largest = std::max<UINT64>(desc.Width, desc.Height); largest > 0; largest /= 2) ++mips;
-    }
+    const UINT mips = completed_desc(desc).MipLevels;
     UINT64 size = 0;
     if (!copyable_footprints(desc, 0, mips * std::max<UINT>(arrays, 1), 0, nullptr, nullptr, nullptr, &size))
         return 0;

@@ -22,6 +22,15 @@ UINT full_chain(UINT64 width, UINT height, UINT depth) {
 
 }  // namespace
 
+D3D12_RESOURCE_DESC completed_desc(const D3D12_RESOURCE_DESC& desc) {
+    D3D12_RESOURCE_DESC out = desc;
+    if (desc.Dimension != D3D12_RESOURCE_DIMENSION_BUFFER && desc.MipLevels == 0) {
+        const UINT depth = desc.Dimension == D3D12_RESOURCE_DIMENSION_TEXTURE3D ? desc.DepthOrArraySize : 1;
+        out.MipLevels = static_cast<UINT16>(full_chain(desc.Width, desc.Height, depth));
+    }
+    return out;
+}
+
 format_layout layout_of(DXGI_FORMAT format) {
     const UINT f = format;
     if ((f >= 70 && f <= 72) || (f >= 79 && f <= 81)) return {4, 4, 8, 1};   // 8-byte blocks

@@ -44,7 +44,7 @@ std::byte* memory_block::bytes() {
 
 standin_resource::standin_resource(const D3D12_HEAP_PROPERTIES& heap, const D3D12_RESOURCE_DESC& desc, UINT64 size,
                                    std::shared_ptr<memory_block> memory, UINT64 offset)
-    : heap_(heap), desc_(desc), size_(size), memory_(std::move(memory)), offset_(offset) {
+    : heap_(heap), desc_(completed_desc(desc)), size_(size), memory_(std::move(memory)), offset_(offset) {
     auto& space = addresses();
     std::lock_guard guard(space.lock);
     address_ = space.next;

@@ -1,7 +1,7 @@
 #pragma once
 // The component-object basics the graphics stand-ins share: interface
-// identifiers, IUnknown with its reference counting, IID_PPV_ARGS, and the
-// HRESULT values the engines test for, with their names and texts.
+// identifiers, IUnknown with its reference counting and IID_PPV_ARGS. The
+// HRESULT values, with their names and texts, are the Win32 stand-in's.
 //
 // Interface identifiers are this stand-in's own: nothing outside the process
 // ever compares them, they only have to differ between interfaces.
@@ -30,38 +30,6 @@ constexpr bool operator==(const GUID& a, const GUID& b) {
         if (a.Data4[i] != b.Data4[i]) return false;
     return true;
 }
-
-// ---- HRESULT values ------------------------------------------------------------
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
-constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
-constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
-constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004);
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
-constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFF);
-constexpr HRESULT E_ACCESSDENIED = static_cast<HRESULT>(0x80070005);
-constexpr HRESULT E_HANDLE = static_cast<HRESULT>(0x80070006);
-constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
-
-constexpr HRESULT DXGI_STATUS_OCCLUDED = static_cast<HRESULT>(0x087A0001);
-constexpr HRESULT DXGI_STATUS_MODE_CHANGED = static_cast<HRESULT>(0x087A0007);
-constexpr HRESULT DXGI_ERROR_INVALID_CALL = static_cast<HRESULT>(0x887A0001);
-constexpr HRESULT DXGI_ERROR_NOT_FOUND = static_cast<HRESULT>(0x887A0002);
-constexpr HRESULT DXGI_ERROR_MORE_DATA = static_cast<HRESULT>(0x887A0003);
-constexpr HRESULT DXGI_ERROR_UNSUPPORTED = static_cast<HRESULT>(0x887A0004);
-constexpr HRESULT DXGI_ERROR_DEVICE_REMOVED = static_cast<HRESULT>(0x887A0005);
-constexpr HRESULT DXGI_ERROR_DEVICE_HUNG = static_cast<HRESULT>(0x887A0006);
-constexpr HRESULT DXGI_ERROR_DEVICE_RESET = static_cast<HRESULT>(0x887A0007);
-constexpr HRESULT DXGI_ERROR_WAS_STILL_DRAWING = static_cast<HRESULT>(0x887A000A);
-constexpr HRESULT DXGI_ERROR_DRIVER_INTERNAL_ERROR = static_cast<HRESULT>(0x887A0020);
-constexpr HRESULT DXGI_ERROR_NOT_CURRENTLY_AVAILABLE = static_cast<HRESULT>(0x887A0022);
-
-constexpr HRESULT D3D12_ERROR_ADAPTER_NOT_FOUND = static_cast<HRESULT>(0x887E0001);
-constexpr HRESULT D3D12_ERROR_DRIVER_VERSION_MISMATCH = static_cast<HRESULT>(0x887E0002);
-
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
 // ---- IUnknown ------------------------------------------------------------------
 class IUnknown {
@@ -92,12 +60,6 @@ template <class T>
 void** as_out(T** pointer) {
     return reinterpret_cast<void**>(pointer);
 }
-
-// The name and platform text of an HRESULT the stand-ins return, e.g.
-// "DXGI_ERROR_DEVICE_REMOVED" and its description; an unknown value gives
-// its hexadecimal form ("0x887A00FF") and an empty text.
-std::string hresult_name(HRESULT result);
-std::string hresult_text(HRESULT result);
 
 // Reference counting shared by every stand-in object: starts at one
 // reference, deletes itself when the last is released.

@@ -1,4 +1,5 @@
-// GIF files of one frame through giflib, written into memory.
+// GIF files of one frame or more through giflib, written into memory.
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -97,32 +98,43 @@ struct map_deleter {
 
 }  // namespace
 
-HRESULT encode_gif(const packed_image& image, std::vector<BYTE>& file) {
-    if (image.channels != 4) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
-    indexed_image indexed;
-    if (!index_image(image, indexed)) return E_FAIL;
-    const std::unique_ptr<ColorMapObject, map_deleter> map(
-        GifMakeMapObject(static_cast<int>(indexed.palette.size()), indexed.palette.data()));
-    if (!map) return E_OUTOFMEMORY;
+HRESULT encode_gif(const std::vector<packed_image>& frames, std::vector<BYTE>& file) {
+    if (frames.empty()) return E_INVALIDARG;
+    int screen_width = 0;
+    int screen_height = 0;
+    std::vector<indexed_image> indexed(frames.size());
+    std::vector<std::unique_ptr<ColorMapObject, map_deleter>> maps;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].channels != 4) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+        if (!index_image(frames[i], indexed[i])) return E_FAIL;
+        maps.emplace_back(GifMakeMapObject(static_cast<int>(indexed[i].palette.size()), indexed[i].palette.data()));
+        if (!maps.back()) return E_OUTOFMEMORY;
+        screen_width = std::max(screen_width, static_cast<int>(frames[i].width));
+        screen_height = std::max(screen_height, static_cast<int>(frames[i].height));
+    }
 
     int error = 0;
     GifFileType* gif = EGifOpen(&file, append_output, &error);
     if (!gif) return E_OUTOFMEMORY;
     EGifSetGifVersion(gif, true);
-    const int width = static_cast<int>(image.width);
-    const int height = static_cast<int>(image.height);
-    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map.get()) == GIF_OK;
-    if (ok && indexed.transparent != NO_TRANSPARENT_COLOR) {
-        GraphicsControlBlock control{};
-        control.DisposalMode = DISPOSAL_UNSPECIFIED;
-        control.TransparentColor = indexed.transparent;
-        GifByteType extension[4];
-        const auto size = EGifGCBToExtension(&control, extension);
-        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension) == GIF_OK;
+    // The first frame's colours are the global table; later frames bring
+    // their own.
+    bool ok = EGifPutScreenDesc(gif, screen_width, screen_height, 8, 0, maps.front().get()) == GIF_OK;
+    for (std::size_t i = 0; ok && i < frames.size(); ++i) {
+        const int width = static_cast<int>(frames[i].width);
+        const int height = static_cast<int>(frames[i].height);
+        if (indexed[i].transparent != NO_TRANSPARENT_COLOR) {
+            GraphicsControlBlock control{};
+            control.DisposalMode = DISPOSAL_UNSPECIFIED;
+            control.TransparentColor = indexed[i].transparent;
+            GifByteType extension[4];
+            const auto size = EGifGCBToExtension(&control, extension);
+            ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension) == GIF_OK;
+        }
+        ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, false, i == 0 ? nullptr : maps[i].get()) == GIF_OK;
+        for (int y = 0; ok && y < height; ++y)
+            ok = EGifPutLine(gif, indexed[i].indices.data() + std::size_t(y) * frames[i].width, width) == GIF_OK;
     }
-    ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
-    for (int y = 0; ok && y < height; ++y)
-        ok = EGifPutLine(gif, indexed.indices.data() + std::size_t(y) * image.width, width) == GIF_OK;
     // Closing writes the trailer and frees the encoder on every path.
     ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
     return ok ? S_OK : E_FAIL;

@@ -102,25 +102,40 @@ HRESULT encode_png(const packed_image& image, bool srgb, std::vector<BYTE>& file
     return S_OK;
 }
 
-HRESULT encode_image_file(const GUID& container, const std::wstring& path, UINT width, UINT height,
-                          REFWICPixelFormatGUID format, UINT stride, const BYTE* pixels, bool srgb) {
+HRESULT encode_image_frames(const GUID& container, const std::wstring& path, REFWICPixelFormatGUID format,
+                            const image_frame* frames, UINT count, bool srgb) {
     if (HRESULT hr = com::fault_result("WICEncode"); hr != S_OK) return hr;
     const container_type kind = kind_of(container);
     if (kind == container_type::unknown) return WINCODEC_ERR_COMPONENTNOTFOUND;
     const pixel_format_traits* traits = find_pixel_format(format);
     if (!traits || !traits->readable) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
-    if (!pixels || width == 0 || height == 0 || width > 65535 || height > 65535) return E_INVALIDARG;
-    if (stride < row_bytes(format, width)) return E_INVALIDARG;
-    if (kind == container_type::ico && (width > max_icon_size || height > max_icon_size))
-        return WINCODEC_ERR_COMPONENTNOTFOUND;
+    if (!frames || count == 0) return E_INVALIDARG;
+    // Only TIFF and GIF hold more than one frame; an encoder of the others
+    // cannot take a second image, and the first alone would be a file that
+    // silently drops the rest.
+    const bool many_frames = kind == container_type::tiff || kind == container_type::gif;
+    if (count > 1 && !many_frames) return HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
+    for (UINT i = 0; i < count; ++i) {
+        const image_frame& frame = frames[i];
+        if (!frame.pixels || frame.width == 0 || frame.height == 0 || frame.width > 65535 || frame.height > 65535)
+            return E_INVALIDARG;
+        if (frame.stride < row_bytes(format, frame.width)) return E_INVALIDARG;
+        if (kind == container_type::ico && (frame.width > max_icon_size || frame.height > max_icon_size))
+            return WINCODEC_ERR_COMPONENTNOTFOUND;
+    }
 
-    const packed_image image = pack_image(format, width, height, stride, pixels, channels_for(kind, format));
+    std::vector<packed_image> images;
+    images.reserve(count);
+    for (UINT i = 0; i < count; ++i)
+        images.push_back(pack_image(format, frames[i].width, frames[i].height, frames[i].stride, frames[i].pixels,
+                                    channels_for(kind, format)));
+    const packed_image& image = images.front();
     std::vector<BYTE> file;
     HRESULT hr = E_FAIL;
     switch (kind) {
     case container_type::png: hr = encode_png(image, srgb, file); break;
-    case container_type::tiff: hr = encode_tiff(image, file); break;
-    case container_type::gif: hr = encode_gif(image, file); break;
+    case container_type::tiff: hr = encode_tiff(images, file); break;
+    case container_type::gif: hr = encode_gif(images, file); break;
     case container_type::ico: hr = encode_ico(image, srgb, file); break;
     case container_type::jpeg_xr:
         hr = encode_jpeg_xr_lossless(image.bytes.data(), image.width, image.height, image.channels, file) ? S_OK
@@ -130,6 +145,12 @@ HRESULT encode_image_file(const GUID& container, const std::wstring& path, UINT 
     }
     if (hr != S_OK) return hr;
     return write_file(path, file);
+}
+
+HRESULT encode_image_file(const GUID& container, const std::wstring& path, UINT width, UINT height,
+                          REFWICPixelFormatGUID format, UINT stride, const BYTE* pixels, bool srgb) {
+    const image_frame frame{width, height, stride, pixels};
+    return encode_image_frames(container, path, format, &frame, 1, srgb);
 }
 
 }  // namespace platform::wic

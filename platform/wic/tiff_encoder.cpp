@@ -59,17 +59,8 @@ struct options_deleter {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
 
-}  // namespace
-
-HRESULT encode_tiff(const packed_image& image, std::vector<BYTE>& file) {
-    memory_file memory{file};
-    const std::unique_ptr<TIFFOpenOptions, options_deleter> options(TIFFOpenOptionsAlloc());
-    if (!options) return E_OUTOFMEMORY;
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
-    TIFF* tiff = TIFFClientOpenExt("image.tif", "w", &memory, read_memory, write_memory, seek_memory, close_memory,
-                                   size_of_memory, no_map, no_unmap, options.get());
-    if (!tiff) return E_FAIL;
+// One image as the current directory, which is then written.
+bool write_directory(TIFF* tiff, const packed_image& image) {
     const auto samples = static_cast<std::uint16_t>(image.channels);
     bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.width)) &&
               TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.height)) &&
@@ -90,7 +81,22 @@ HRESULT encode_tiff(const packed_image& image, std::vector<BYTE>& file) {
         std::copy_n(image.row(y), row.size(), row.begin());
         ok = TIFFWriteScanline(tiff, row.data(), y, 0) == 1;
     }
-    ok = ok && TIFFWriteDirectory(tiff);
+    return ok && TIFFWriteDirectory(tiff);
+}
+
+}  // namespace
+
+HRESULT encode_tiff(const std::vector<packed_image>& frames, std::vector<BYTE>& file) {
+    memory_file memory{file};
+    const std::unique_ptr<TIFFOpenOptions, options_deleter> options(TIFFOpenOptionsAlloc());
+    if (!options) return E_OUTOFMEMORY;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
+    TIFF* tiff = TIFFClientOpenExt("image.tif", "w", &memory, read_memory, write_memory, seek_memory, close_memory,
+                                   size_of_memory, no_map, no_unmap, options.get());
+    if (!tiff) return E_FAIL;
+    bool ok = !frames.empty();
+    for (const packed_image& frame : frames) ok = ok && write_directory(tiff, frame);
     TIFFClose(tiff);
     return ok ? S_OK : E_FAIL;
 }

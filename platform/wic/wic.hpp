@@ -295,15 +295,30 @@ PLATFORM_COM_INTERFACE_ID(IWICImagingFactory, 0x0E0B);
 
 namespace platform::wic {
 
-// Writes one image to a file of a container format, as the platform's
+// One image handed to encode_image_frames: `height` rows of `stride`
+// bytes in the call's pixel format.
+struct image_frame {
+    UINT width = 0;
+    UINT height = 0;
+    UINT stride = 0;
+    const BYTE* pixels = nullptr;
+};
+
+// Writes images to a file of a container format, as the platform's
 // encoders would: PNG, BMP, JPEG, TIFF, GIF, JPEG XR (lossless) and icons
 // (one PNG entry, at most 256 pixels a side); other containers and larger
 // icons answer WINCODEC_ERR_COMPONENTNOTFOUND, indexed or unknown pixel
-// formats WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT. Every channel is written
-// with 8 bits; gray stays gray where the container holds it. `srgb` marks a PNG
+// formats WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT. TIFF and GIF keep every
+// image as a frame, in order (a GIF's screen is as large as its largest
+// frame); the other containers hold one image, and more than one answers
+// HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED). Every channel is written with
+// 8 bits; gray stays gray where the container holds it. `srgb` marks a PNG
 // (also inside an icon) as sRGB. The file is written whole or, after a
-// failed write, removed (WINCODEC_ERR_STREAMWRITE). Fault name
-// "WICEncode".
+// failed write, removed (WINCODEC_ERR_STREAMWRITE); a refused call writes
+// nothing. Fault name "WICEncode".
+HRESULT encode_image_frames(const GUID& container, const std::wstring& path, REFWICPixelFormatGUID format,
+                            const image_frame* frames, UINT count, bool srgb);
+// One image, as above.
 HRESULT encode_image_file(const GUID& container, const std::wstring& path, UINT width, UINT height,
                           REFWICPixelFormatGUID format, UINT stride, const BYTE* pixels, bool srgb);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "platform/machine/faults.hpp"
@@ -44,6 +45,24 @@ constexpr error_text error_texts[] = {
     {ERROR_INVALID_TASK_NAME, "The specified task name is invalid.\r\n"},
 };
 
+const char* win32_text(DWORD code) {
+    for (const auto& entry : error_texts)
+        if (entry.code == code) return entry.text;
+    return nullptr;
+}
+
+// The system's text of a code: a Win32 error code, an HRESULT the
+// stand-ins return (DXGI, Direct3D, COM), or a Win32 code wrapped as an
+// HRESULT (0x8007xxxx); empty when there is none.
+std::string system_text(DWORD code) {
+    if (const char* text = win32_text(code)) return text;
+    const std::string hresult = platform::win32::hresult_text(static_cast<HRESULT>(code));
+    if (!hresult.empty()) return hresult + "\r\n";
+    if ((code & 0xFFFF0000u) == 0x80070000u)
+        if (const char* text = win32_text(code & 0xFFFFu)) return text;
+    return {};
+}
+
 std::mutex debug_lock;
 std::string& debug_text() {
     static std::string text;
@@ -60,16 +79,13 @@ DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD message_id, DWORD, LPSTR buffer
         SetLastError(static_cast<DWORD>(*fault));
         return 0;
     }
-    const char* text = nullptr;
-    if (flags & FORMAT_MESSAGE_FROM_SYSTEM) {
-        for (const auto& entry : error_texts)
-            if (entry.code == message_id) text = entry.text;
-    }
-    if (!text) {
+    const std::string found = (flags & FORMAT_MESSAGE_FROM_SYSTEM) ? system_text(message_id) : std::string();
+    if (found.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    const std::size_t length = std::strlen(text);
+    const char* text = found.c_str();
+    const std::size_t length = found.size();
     if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
         auto* copy = static_cast<char*>(LocalAlloc(0, length + 1));
         if (!copy) {

@@ -91,6 +91,46 @@ constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_NOT_OWNER = 288;
 constexpr DWORD ERROR_INVALID_TASK_NAME = 1550;
 
+// A Win32 error code as an HRESULT of the Win32 facility (0x8007xxxx);
+// success and values that already are HRESULTs pass unchanged.
+constexpr HRESULT HRESULT_FROM_WIN32(DWORD code) {
+    if (static_cast<HRESULT>(code) <= 0) return static_cast<HRESULT>(code);
+    return static_cast<HRESULT>((code & 0x0000FFFFu) | 0x80070000u);
+}
+
+// ---- HRESULT values -----------------------------------------------------------
+// The results the engines test for; the platform's error header holds them.
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
+constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
+constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004);
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
+constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFF);
+constexpr HRESULT E_ACCESSDENIED = static_cast<HRESULT>(0x80070005);
+constexpr HRESULT E_HANDLE = static_cast<HRESULT>(0x80070006);
+constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
+constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
+
+constexpr HRESULT DXGI_STATUS_OCCLUDED = static_cast<HRESULT>(0x087A0001);
+constexpr HRESULT DXGI_STATUS_MODE_CHANGED = static_cast<HRESULT>(0x087A0007);
+constexpr HRESULT DXGI_ERROR_INVALID_CALL = static_cast<HRESULT>(0x887A0001);
+constexpr HRESULT DXGI_ERROR_NOT_FOUND = static_cast<HRESULT>(0x887A0002);
+constexpr HRESULT DXGI_ERROR_MORE_DATA = static_cast<HRESULT>(0x887A0003);
+constexpr HRESULT DXGI_ERROR_UNSUPPORTED = static_cast<HRESULT>(0x887A0004);
+constexpr HRESULT DXGI_ERROR_DEVICE_REMOVED = static_cast<HRESULT>(0x887A0005);
+constexpr HRESULT DXGI_ERROR_DEVICE_HUNG = static_cast<HRESULT>(0x887A0006);
+constexpr HRESULT DXGI_ERROR_DEVICE_RESET = static_cast<HRESULT>(0x887A0007);
+constexpr HRESULT DXGI_ERROR_WAS_STILL_DRAWING = static_cast<HRESULT>(0x887A000A);
+constexpr HRESULT DXGI_ERROR_DRIVER_INTERNAL_ERROR = static_cast<HRESULT>(0x887A0020);
+constexpr HRESULT DXGI_ERROR_NOT_CURRENTLY_AVAILABLE = static_cast<HRESULT>(0x887A0022);
+
+constexpr HRESULT D3D12_ERROR_ADAPTER_NOT_FOUND = static_cast<HRESULT>(0x887E0001);
+constexpr HRESULT D3D12_ERROR_DRIVER_VERSION_MISMATCH = static_cast<HRESULT>(0x887E0002);
+
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
 // ---- waits and kernel objects -----------------------------------------------
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;
@@ -327,6 +367,13 @@ int thread_priority(DWORD thread_id);
 
 // The Win32 error code for a POSIX errno value.
 DWORD error_from_errno(int error_number);
+
+// The name and text of an HRESULT the stand-ins return, e.g.
+// "DXGI_ERROR_DEVICE_REMOVED" and its description (without a line break);
+// an unknown value gives its hexadecimal form ("0x887A00FF") and an empty
+// text. FormatMessageA answers the same texts.
+std::string hresult_name(HRESULT result);
+std::string hresult_text(HRESULT result);
 
 // UTF-8 <-> wide helpers for the stand-ins themselves.
 std::wstring widen(const std::string& text);

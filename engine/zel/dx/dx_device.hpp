@@ -224,9 +224,10 @@ private:
     bool is_virtual_heap(const native_resource_heap& heap) const;
     void upload_initial_data(std::size_t node, ID3D12Resource* resource, const D3D12_RESOURCE_DESC& desc,
                              resource_state state, const subresource_data* data, bool committed_texture);
-    // Initial data of a placed resource on `node`.
-    void fill_placed_resource(std::size_t node, ID3D12Heap* heap, ID3D12Resource* resource,
-                              const D3D12_RESOURCE_DESC& desc, resource_state state, const subresource_data* data);
+    // Initial data of a placed resource on `node`, laid out by the
+    // resource's own description.
+    void fill_placed_resource(std::size_t node, ID3D12Heap* heap, ID3D12Resource* resource, resource_state state,
+                              const subresource_data* data);
     ID3D12Resource* create_texture_for_single_node(std::int32_t node, std::uint32_t visible_mask,
                                                    resource_memory memory, const texture_desc& desc,
                                                    resource_state state, const resource_clear_value& clear_value,

@@ -15,14 +15,6 @@
 namespace zel::graphics::dx {
 namespace {
 
-// Failures here name the device source, as the device's other reports do.
-#define DEVICE_CALL(call)                                                                                   \
-    do {                                                                                                    \
-        const HRESULT device_result_ = (call);                                                              \
-        if (device_result_ != S_OK)                                                                         \
-            throw function_error(device_result_, device_source, __LINE__, __PRETTY_FUNCTION__, #call);      \
-    } while (false)
-
 // Collects per-node objects and releases them unless the creation finishes.
 class partial_set {
 public:
@@ -81,14 +73,16 @@ void dx_device::upload_initial_data(std::size_t node, ID3D12Resource* resource, 
 }
 
 void dx_device::fill_placed_resource(std::size_t node, ID3D12Heap* heap, ID3D12Resource* resource,
-                                     const D3D12_RESOURCE_DESC& desc, resource_state state,
-                                     const subresource_data* data) {
+                                     resource_state state, const subresource_data* data) {
     if (!has_initial_data(data)) return;
+    // The resource's own description counts a full chain asked for with
+    // mip levels 0, so every subresource gets its data.
+    const D3D12_RESOURCE_DESC made = resource->GetDesc();
     // The CPU writes upload heaps itself, by the resource's footprints.
     if (heap->GetDesc().Properties.Type == D3D12_HEAP_TYPE_UPLOAD)
-        cpu_copy_texture_data_to_resource(m_native.device.get(), resource, desc, data);
+        cpu_copy_texture_data_to_resource(m_native.device.get(), resource, made, data);
     else
-        upload_initial_data(node, resource, desc, state, data, false);
+        upload_initial_data(node, resource, made, state, data, false);
 }
 
 native_resource_heap dx_device::create_resource_heap(const resource_heap_desc& desc) {
@@ -108,7 +102,8 @@ native_resource_heap dx_device::create_resource_heap(const resource_heap_desc& d
         native_desc.Alignment = desc.alignment;
         native_desc.Flags = static_cast<D3D12_HEAP_FLAGS>(desc.flags);
         ID3D12Heap* heap = nullptr;
-        DEVICE_CALL(m_native.device->CreateHeap(&native_desc, IID_PPV_ARGS(&heap)));
+        check_call(m_native.device->CreateHeap(&native_desc, IID_PPV_ARGS(&heap)), device_source, __LINE__,
+                   __PRETTY_FUNCTION__, "m_native.device->CreateHeap(&native_desc, IID_PPV_ARGS(&heap))");
         heaps.push_back(heap);
     }
     return heaps.take();
@@ -137,7 +132,8 @@ native_buffer dx_device::create_buffer(resource_memory memory, const buffer_desc
         if (type == D3D12_HEAP_TYPE_UPLOAD) {
             ID3D12Resource* dest = resource;
             std::uint8_t* upload_pointer = nullptr;
-            DEVICE_CALL(dest->Map(0, nullptr, reinterpret_cast<void**>(&upload_pointer)));
+            check_call(dest->Map(0, nullptr, reinterpret_cast<void**>(&upload_pointer)), device_source, __LINE__,
+                       __PRETTY_FUNCTION__, "dest->Map(0, nullptr, reinterpret_cast<void**>(&upload_pointer))");
             std::memcpy(upload_pointer, data->data, native_desc.Width);
             dest->Unmap(0, nullptr);
         } else {
@@ -159,7 +155,7 @@ native_buffer dx_device::create_buffer(const native_resource_heap& heap, std::ui
         ID3D12Resource* resource = nullptr;
         ZEL_DX_CALL_LABELLED("ID3D12Device::CreatePlacedResource (Buffer)", m_native.device->CreatePlacedResource( native_heap, heap_offset, &native_desc, native_state, nullptr, IID_PPV_ARGS(&resource)));
         buffers.push_back(resource);
-        fill_placed_resource(static_cast<std::size_t>(i), native_heap, resource, native_desc, state, data);
+        fill_placed_resource(static_cast<std::size_t>(i), native_heap, resource, state, data);
     }
     return buffers.take();
 }
@@ -189,11 +185,14 @@ ID3D12Resource* dx_device::create_texture_for_single_node(std::int32_t node, std
     ID3D12Resource* native = nullptr;
     ZEL_DX_CALL_LABELLED("ID3D12Device::CreateCommittedResource (Texture)", device->CreateCommittedResource( &heap_props, heap_flags, &desc, initial_state, clear_value.Format == DXGI_FORMAT_UNKNOWN ? nullptr : &clear_value, IID_PPV_ARGS(&native)));
     if (!has_initial_data(data)) return native;
+    // The resource's own description counts a full chain asked for with
+    // mip levels 0, so every subresource gets its data.
+    const D3D12_RESOURCE_DESC made = native->GetDesc();
     try {
         if (type == D3D12_HEAP_TYPE_UPLOAD)
-            cpu_copy_texture_data_to_resource(device, native, desc, data);
+            cpu_copy_texture_data_to_resource(device, native, made, data);
         else
-            upload_initial_data(static_cast<std::size_t>(node), native, desc, state, data, true);
+            upload_initial_data(static_cast<std::size_t>(node), native, made, state, data, true);
     } catch (...) {
         native->Release();
         throw;
@@ -254,7 +253,7 @@ native_texture dx_device::create_texture(const native_resource_heap& heap, std::
         ID3D12Resource* resource = nullptr;
         ZEL_DX_CALL_LABELLED("ID3D12Device::CreatePlacedResource (Texture)", m_native.device->CreatePlacedResource( native_heap, heap_offset, &native_desc, native_state, clear_value.format == DXGI_FORMAT_UNKNOWN ? nullptr : &native_value, IID_PPV_ARGS(&resource)));
         textures.push_back(resource);
-        fill_placed_resource(static_cast<std::size_t>(i), native_heap, resource, native_desc, state, data);
+        fill_placed_resource(static_cast<std::size_t>(i), native_heap, resource, state, data);
     }
     return textures.take();
 }
@@ -309,7 +308,9 @@ mapped_subresource dx_device::map(const native_resource& resource, std::int32_t 
     mapped.data = afr_set<void*>(&m_afr);
     if (duration == map_current_node) {
         void* data = nullptr;
-        DEVICE_CALL(native_ptr<ID3D12Resource>(resource.afr_data())->Map( subresource, &range, &data));
+        check_call(native_ptr<ID3D12Resource>(resource.afr_data())->Map(subresource, &range, &data), device_source,
+                   __LINE__, __PRETTY_FUNCTION__,
+                   "native_ptr<ID3D12Resource>(resource.afr_data())->Map( subresource, &range, &data)");
         for (std::int32_t i = 0; i < m_afr.node_count; ++i) mapped.data.push_back(static_cast<std::uint8_t*>(data) + offset);
         return mapped;
     }
@@ -317,7 +318,9 @@ mapped_subresource dx_device::map(const native_resource& resource, std::int32_t 
     try {
         for (; i < static_cast<std::size_t>(m_afr.node_count); ++i) {
             void* data = nullptr;
-            DEVICE_CALL(native_ptr<ID3D12Resource>(resource.afr_data(i))->Map( subresource, &range, &data));
+            check_call(native_ptr<ID3D12Resource>(resource.afr_data(i))->Map(subresource, &range, &data), device_source,
+                       __LINE__, __PRETTY_FUNCTION__,
+                       "native_ptr<ID3D12Resource>(resource.afr_data(i))->Map( subresource, &range, &data)");
             mapped.data.push_back(static_cast<std::uint8_t*>(data) + offset);
         }
     } catch (...) {
@@ -358,7 +361,8 @@ native_query_heap dx_device::create_query_heap(const query_heap_desc& desc) {
         const D3D12_QUERY_HEAP_DESC native_desc{static_cast<D3D12_QUERY_HEAP_TYPE>(desc.type), desc.count, 1u << i};
         ID3D12QueryHeap* heap = nullptr;
         // Checked: a node without its heap would fail at its first query.
-        DEVICE_CALL(m_native.device->CreateQueryHeap(&native_desc, IID_PPV_ARGS(&heap)));
+        check_call(m_native.device->CreateQueryHeap(&native_desc, IID_PPV_ARGS(&heap)), device_source, __LINE__,
+                   __PRETTY_FUNCTION__, "m_native.device->CreateQueryHeap(&native_desc, IID_PPV_ARGS(&heap))");
         heaps.push_back(heap);
     }
     return heaps.take();

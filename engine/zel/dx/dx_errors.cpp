@@ -27,6 +27,10 @@ function_error::function_error(HRESULT result, int line, const char* function, c
     add_check_context(device_source, line, function, call);
 }
 
+void check_call(HRESULT result, const char* source, int line, const char* function, const char* call) {
+    if (result != S_OK) throw function_error(result, source, line, function, call);
+}
+
 void function_error::add_result_context(HRESULT result) {
     add_message_context((boost::format("DirectX call failed [%1%].\n\n") % static_cast<std::int32_t>(result)).str());
 }

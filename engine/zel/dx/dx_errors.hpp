@@ -41,6 +41,12 @@ public:
     compilation_error(const compilation_error&) = default;
 };
 
+// Checks a platform call's result: anything but S_OK (positive success
+// codes too) throws function_error naming the source, line, function and
+// call text given. Callers spell the call text out as a literal, so how
+// the call is laid out in the source never changes a report.
+void check_call(HRESULT result, const char* source, int line, const char* function, const char* call);
+
 // The device source that labelled resource-creation failures name.
 inline constexpr const char* device_source = "engine/zel/dx/dx_device";
 

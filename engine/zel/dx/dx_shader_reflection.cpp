@@ -25,13 +25,6 @@ constexpr int variable_desc_line = 150;
 constexpr int input_parameter_desc_line = 167;
 constexpr int unsupported_type_line = 256;
 
-#define REFLECTION_CALL(line, call)                                                                         \
-    do {                                                                                                    \
-        const HRESULT reflection_result_ = (call);                                                          \
-        if (reflection_result_ != S_OK)                                                                     \
-            throw function_error(reflection_result_, reflection_source, line, __PRETTY_FUNCTION__, #call);  \
-    } while (false)
-
 struct reflected_constant {
     std::string name;
     std::uint32_t offset = 0;
@@ -72,14 +65,16 @@ std::uint32_t member_size(const D3D12_SHADER_TYPE_DESC& type) {
 void read_structure_members(ID3D12ShaderReflectionConstantBuffer* native_buffer, constant_buffer_record& record) {
     ID3D12ShaderReflectionType* base_struct_type = native_buffer->GetVariableByIndex(0)->GetType();
     D3D12_SHADER_TYPE_DESC base_struct_type_desc{};
-    REFLECTION_CALL(struct_type_desc_line, base_struct_type->GetDesc(&base_struct_type_desc));
+    check_call(base_struct_type->GetDesc(&base_struct_type_desc), reflection_source, struct_type_desc_line,
+               __PRETTY_FUNCTION__, "base_struct_type->GetDesc(&base_struct_type_desc)");
     record.variable_count = base_struct_type_desc.Members;
     record.variables.clear();
     for (UINT j = 0; j < base_struct_type_desc.Members; ++j) {
         const char* member_name = base_struct_type->GetMemberTypeName(j);
         ID3D12ShaderReflectionType* member_type = base_struct_type->GetMemberTypeByIndex(j);
         D3D12_SHADER_TYPE_DESC member_type_desc{};
-        REFLECTION_CALL(member_type_desc_line, member_type->GetDesc(&member_type_desc));
+        check_call(member_type->GetDesc(&member_type_desc), reflection_source, member_type_desc_line,
+                   __PRETTY_FUNCTION__, "member_type->GetDesc(&member_type_desc)");
         record.variables.push_back(
             {member_name ? member_name : "", member_type_desc.Offset, member_size(member_type_desc)});
     }
@@ -92,18 +87,21 @@ void read_variables(ID3D12ShaderReflectionConstantBuffer* native_buffer, const D
     for (UINT j = 0; j < buffer_desc.Variables; ++j) {
         ID3D12ShaderReflectionVariable* native_variable = native_buffer->GetVariableByIndex(j);
         D3D12_SHADER_VARIABLE_DESC variable_desc{};
-        REFLECTION_CALL(variable_desc_line, native_variable->GetDesc(&variable_desc));
+        check_call(native_variable->GetDesc(&variable_desc), reflection_source, variable_desc_line, __PRETTY_FUNCTION__,
+                   "native_variable->GetDesc(&variable_desc)");
         record.variables.push_back(
             {variable_desc.Name ? variable_desc.Name : "", variable_desc.StartOffset, variable_desc.Size});
     }
 }
 
 void extract_native(ID3D12ShaderReflection* native, native_reflection_info& info) {
-    REFLECTION_CALL(shader_desc_line, native->GetDesc(&info.desc));
+    check_call(native->GetDesc(&info.desc), reflection_source, shader_desc_line, __PRETTY_FUNCTION__,
+               "native->GetDesc(&info.desc)");
 
     info.bindings.assign(info.desc.BoundResources, D3D12_SHADER_INPUT_BIND_DESC{});
     for (UINT i = 0; i < info.desc.BoundResources; ++i) {
-        REFLECTION_CALL(binding_desc_line, native->GetResourceBindingDesc(i, &info.bindings[i]));
+        check_call(native->GetResourceBindingDesc(i, &info.bindings[i]), reflection_source, binding_desc_line,
+                   __PRETTY_FUNCTION__, "native->GetResourceBindingDesc(i, &info.bindings[i])");
         const D3D12_SHADER_INPUT_BIND_DESC& binding = info.bindings[i];
         if (binding.Type == D3D_SIT_CBUFFER)
             info.constant_buffer_bindings[binding.Name ? binding.Name : ""] = {
@@ -113,7 +111,8 @@ void extract_native(ID3D12ShaderReflection* native, native_reflection_info& info
     for (UINT i = 0; i < info.desc.ConstantBuffers; ++i) {
         ID3D12ShaderReflectionConstantBuffer* native_buffer = native->GetConstantBufferByIndex(i);
         D3D12_SHADER_BUFFER_DESC buffer_desc{};
-        REFLECTION_CALL(buffer_desc_line, native_buffer->GetDesc(&buffer_desc));
+        check_call(native_buffer->GetDesc(&buffer_desc), reflection_source, buffer_desc_line, __PRETTY_FUNCTION__,
+                   "native_buffer->GetDesc(&buffer_desc)");
         if (buffer_desc.Type != D3D_CT_CBUFFER) continue;
 
         const std::string reflected_name = buffer_desc.Name ? buffer_desc.Name : "";
@@ -129,7 +128,9 @@ void extract_native(ID3D12ShaderReflection* native, native_reflection_info& info
 
     info.input_parameters.assign(info.desc.InputParameters, D3D12_SIGNATURE_PARAMETER_DESC{});
     for (UINT i = 0; i < info.desc.InputParameters; ++i)
-        REFLECTION_CALL(input_parameter_desc_line, native->GetInputParameterDesc(i, &info.input_parameters[i]));
+        check_call(native->GetInputParameterDesc(i, &info.input_parameters[i]), reflection_source,
+                   input_parameter_desc_line, __PRETTY_FUNCTION__,
+                   "native->GetInputParameterDesc(i, &info.input_parameters[i])");
 }
 
 std::shared_ptr<constant_buffer_reflection> describe_constant_buffer(symbol_table& symbols,

@@ -16,12 +16,6 @@ constexpr int create_compiler_line = 75;
 constexpr int create_library_line = 76;
 constexpr int create_container_reflection_line = 77;
 
-// The platform's mapping of a loader error code into an HRESULT.
-HRESULT hresult_from_win32(DWORD code) {
-    if (static_cast<HRESULT>(code) <= 0) return static_cast<HRESULT>(code);
-    return static_cast<HRESULT>((code & 0x0000FFFFu) | 0x80070000u);
-}
-
 void check_creation(HRESULT result, const char* function, int line, const char* call) {
     if (result != S_OK) throw function_error(result, source_path, line, function, call);
 }
@@ -34,11 +28,11 @@ dxc_compiler::library_module::~library_module() {
 
 HRESULT dxc_compiler::library_module::Initialize() {
     m_module = platform::dxc::load_library(std::wstring(L"dxcompiler.dll"));
-    if (!m_module) return hresult_from_win32(GetLastError());
+    if (!m_module) return HRESULT_FROM_WIN32(GetLastError());
     m_create_instance =
         reinterpret_cast<DxcCreateInstanceProc>(platform::dxc::get_proc_address(m_module, "DxcCreateInstance"));
     if (!m_create_instance) {
-        const HRESULT result = hresult_from_win32(GetLastError());
+        const HRESULT result = HRESULT_FROM_WIN32(GetLastError());
         platform::dxc::free_library(m_module);
         m_module = nullptr;
         return result;

@@ -20,12 +20,6 @@ constexpr int map_line = 876;
 
 constexpr DWORD event_all_access = 0x1F0003;  // EVENT_ALL_ACCESS
 
-#define NATIVE_UTILITY_CALL(line, call)                                                                     \
-    do {                                                                                                    \
-        const HRESULT native_result_ = (call);                                                              \
-        if (native_result_ != S_OK) throw function_error(native_result_, utility_source, line, __PRETTY_FUNCTION__, #call); \
-    } while (false)
-
 BOOL on_when_zero(std::int32_t flag) { return flag == 0 ? TRUE : FALSE; }
 
 float float_bits(std::int32_t value) {
@@ -371,7 +365,8 @@ void wait_for_fence(ID3D12Fence* fence, std::uint64_t fence_value) {
     HANDLE event_handle = CreateEventExA(nullptr, nullptr, 0, event_all_access);
     // The event is closed however the wait ends.
     std::unique_ptr<void, BOOL (*)(HANDLE)> closer(event_handle, CloseHandle);
-    NATIVE_UTILITY_CALL(set_event_on_completion_line, fence->SetEventOnCompletion(fence_value, event_handle));
+    check_call(fence->SetEventOnCompletion(fence_value, event_handle), utility_source, set_event_on_completion_line,
+               __PRETTY_FUNCTION__, "fence->SetEventOnCompletion(fence_value, event_handle)");
     WaitForSingleObject(event_handle, INFINITE);
 }
 
@@ -413,7 +408,8 @@ subresource_data_info cpu_copy_texture_data_to_resource(ID3D12Device* device, ID
                                                         const subresource_data* source) {
     auto info = std::make_unique<subresource_data_info>();
     std::uint8_t* upload_pointer = nullptr;
-    NATIVE_UTILITY_CALL(map_line, dest->Map(0, nullptr, reinterpret_cast<void**>(&upload_pointer)));
+    check_call(dest->Map(0, nullptr, reinterpret_cast<void**>(&upload_pointer)), utility_source, map_line,
+               __PRETTY_FUNCTION__, "dest->Map(0, nullptr, reinterpret_cast<void**>(&upload_pointer))");
     try {
         copy_subresources_by_footprint(device, desc, source, upload_pointer, *info);
     } catch (...) {
@@ -423,7 +419,5 @@ subresource_data_info cpu_copy_texture_data_to_resource(ID3D12Device* device, ID
     dest->Unmap(0, nullptr);
     return *info;
 }
-
-#undef NATIVE_UTILITY_CALL
 
 }  // namespace zel::graphics::dx

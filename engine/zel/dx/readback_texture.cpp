@@ -18,10 +18,6 @@ namespace {
 // texts its reports have always named.
 constexpr const char* readback_source = "engine/zel/dx/readback_texture";
 
-void check(HRESULT hr, int line, const char* function, const char* call) {
-    if (hr != S_OK) throw function_error(hr, readback_source, line, function, call);
-}
-
 // The copyable footprints of every subresource of the texture.
 struct footprints {
     std::vector<D3D12_PLACED_SUBRESOURCE_FOOTPRINT> layouts;
@@ -94,16 +90,18 @@ struct image_set {
 dx_readback_texture::dx_readback_texture(ID3D12Device* device, ID3D12CommandQueue* queue, std::int32_t node)
     : m_device(device), m_queue(com_ptr<ID3D12CommandQueue>::share(queue)) {
     const UINT node_mask = 1u << node;
-    check(device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(m_command_allocator.receive())),
-          72, __PRETTY_FUNCTION__,
-          "device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(m_command_allocator.receive()))");
-    check(device->CreateCommandList(node_mask, D3D12_COMMAND_LIST_TYPE_DIRECT, m_command_allocator.get(), nullptr,
-                                    IID_PPV_ARGS(m_command_list.receive())),
-          75, __PRETTY_FUNCTION__,
-          "device->CreateCommandList( node_mask, D3D12_COMMAND_LIST_TYPE_DIRECT, m_command_allocator.get(), nullptr, "
-          "IID_PPV_ARGS(m_command_list.receive()))");
-    check(device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(m_fence.receive())), 78, __PRETTY_FUNCTION__,
-          "device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(m_fence.receive()))");
+    check_call(
+        device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(m_command_allocator.receive())),
+        readback_source, 72, __PRETTY_FUNCTION__,
+        "device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(m_command_allocator.receive()))");
+    check_call(
+        device->CreateCommandList(node_mask, D3D12_COMMAND_LIST_TYPE_DIRECT, m_command_allocator.get(), nullptr,
+                                  IID_PPV_ARGS(m_command_list.receive())),
+        readback_source, 75, __PRETTY_FUNCTION__,
+        "device->CreateCommandList( node_mask, D3D12_COMMAND_LIST_TYPE_DIRECT, m_command_allocator.get(), nullptr, "
+        "IID_PPV_ARGS(m_command_list.receive()))");
+    check_call(device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(m_fence.receive())), readback_source, 78,
+               __PRETTY_FUNCTION__, "device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(m_fence.receive()))");
     D3D12_HEAP_PROPERTIES heap_props{};
     heap_props.Type = D3D12_HEAP_TYPE_READBACK;
     heap_props.CPUPageProperty = D3D12_CPU_PAGE_PROPERTY_UNKNOWN;
@@ -111,12 +109,12 @@ dx_readback_texture::dx_readback_texture(ID3D12Device* device, ID3D12CommandQueu
     heap_props.CreationNodeMask = node_mask;
     heap_props.VisibleNodeMask = node_mask;
     const D3D12_RESOURCE_DESC readback_buffer_desc = native_buffer_desc(buffer_desc{buffer_size, 0});
-    check(device->CreateCommittedResource(&heap_props, D3D12_HEAP_FLAG_NONE, &readback_buffer_desc,
-                                          D3D12_RESOURCE_STATE_COPY_DEST, nullptr,
-                                          IID_PPV_ARGS(m_readback_buffer.receive())),
-          101, __PRETTY_FUNCTION__,
-          "device->CreateCommittedResource( &heap_props, D3D12_HEAP_FLAG_NONE, &readback_buffer_desc, "
-          "D3D12_RESOURCE_STATE_COPY_DEST, nullptr, IID_PPV_ARGS(m_readback_buffer.receive()))");
+    check_call(device->CreateCommittedResource(&heap_props, D3D12_HEAP_FLAG_NONE, &readback_buffer_desc,
+                                               D3D12_RESOURCE_STATE_COPY_DEST, nullptr,
+                                               IID_PPV_ARGS(m_readback_buffer.receive())),
+               readback_source, 101, __PRETTY_FUNCTION__,
+               "device->CreateCommittedResource( &heap_props, D3D12_HEAP_FLAG_NONE, &readback_buffer_desc, "
+               "D3D12_RESOURCE_STATE_COPY_DEST, nullptr, IID_PPV_ARGS(m_readback_buffer.receive()))");
 }
 
 void dx_readback_texture::save(ID3D12Resource* texture, D3D12_RESOURCE_STATES state, image_file_format format,
@@ -172,7 +170,7 @@ void dx_readback_texture::save_buffer_to_file(const D3D12_RESOURCE_DESC& desc, i
     mdata.mip_levels = desc.MipLevels;
     mdata.format = desc.Format;
     image_set result;
-    check(result.Initialize(mdata), 232, __PRETTY_FUNCTION__, "result.Initialize(mdata)");
+    check_call(result.Initialize(mdata), readback_source, 232, __PRETTY_FUNCTION__, "result.Initialize(mdata)");
     // Called on its own too, so the footprints are taken (and checked) here
     // again rather than handed over by save.
     const footprints layout = checked_footprints_of(m_device, desc, m_buffer_size);
@@ -197,19 +195,25 @@ void dx_readback_texture::save_buffer_to_file(const D3D12_RESOURCE_DESC& desc, i
     m_readback_buffer->Unmap(0, &written);
 
     if (format == image_file_dds) {
-        check(write_dds_file(result.metadata, result.images, std::filesystem::path(path)), 270, __PRETTY_FUNCTION__,
-              "DirectX::SaveToDDSFile(result.GetImages(), result.GetImageCount(), result.GetMetadata(), "
-              "DirectX::DDS_FLAGS_NONE, filepath.wstring().c_str())");
+        check_call(write_dds_file(result.metadata, result.images, std::filesystem::path(path)), readback_source, 270,
+                   __PRETTY_FUNCTION__,
+                   "DirectX::SaveToDDSFile(result.GetImages(), result.GetImageCount(), result.GetMetadata(), "
+                   "DirectX::DDS_FLAGS_NONE, filepath.wstring().c_str())");
         return;
     }
-    // Single-image containers take the first image: mip 0 of item 0.
-    const texture_image& first = result.images.front();
+    // Every image goes to the encoder: TIFF and GIF keep each as a frame,
+    // and a container of one image refuses more than one rather than keep
+    // the first alone.
+    std::vector<platform::wic::image_frame> frames;
+    frames.reserve(result.images.size());
+    for (const texture_image& image : result.images)
+        frames.push_back({image.width, image.height, static_cast<UINT>(image.row_pitch), image.pixels});
     const GUID wic_format = wic_pixel_format_of_dxgi_format(desc.Format);
-    check(platform::wic::encode_image_file(container_of(format), path, first.width, first.height, wic_format,
-                                           static_cast<UINT>(first.row_pitch), first.pixels, is_srgb_variant(desc.Format)),
-          275, __PRETTY_FUNCTION__,
-          "DirectX::SaveToWICFile(result.GetImages(), result.GetImageCount(), DirectX::WIC_FLAGS_NONE, "
-          "DirectX::GetWICCodec(static_cast<DirectX::WICCodecs>(format)), filepath.wstring().c_str())");
+    check_call(platform::wic::encode_image_frames(container_of(format), path, wic_format, frames.data(),
+                                                  static_cast<UINT>(frames.size()), is_srgb_variant(desc.Format)),
+               readback_source, 275, __PRETTY_FUNCTION__,
+               "DirectX::SaveToWICFile(result.GetImages(), result.GetImageCount(), DirectX::WIC_FLAGS_NONE, "
+               "DirectX::GetWICCodec(static_cast<DirectX::WICCodecs>(format)), filepath.wstring().c_str())");
 }
 
 }  // namespace zel::graphics::dx

@@ -2,8 +2,10 @@
 // Copies a GPU texture into CPU-readable memory on a node's direct queue
 // and writes it to an image file: DDS, or BMP, JPEG, PNG, TIFF, GIF, JPEG
 // XR and icons (of at most 256 pixels a side) through the imaging
-// component. One save at a time; a save blocks until the GPU has finished
-// the copy.
+// component. DDS, TIFF and GIF keep every subresource; the other formats
+// hold one image, so a texture of more subresources fails to save there
+// with HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED). One save at a time; a save
+// blocks until the GPU has finished the copy.
 #include <cstdint>
 #include <string>
 

@@ -15,12 +15,6 @@ constexpr const char* constructor_text =
     "__cdecl zel::graphics::dx::dx_upload_buffer::dx_upload_buffer(struct ID3D12Device *,int,unsigned int,class "
     "zel::graphics::tools::device_memory_statistics &)";
 
-#define UPLOAD_BUFFER_CALL(line, call)                                                                     \
-    do {                                                                                                   \
-        const HRESULT upload_result_ = (call);                                                             \
-        if (upload_result_ != S_OK) throw function_error(upload_result_, upload_source, line, constructor_text, #call); \
-    } while (false)
-
 std::string too_large_message(std::uint64_t bytes, std::uint32_t capacity) {
     return "Initial data of " + std::to_string(bytes) + " bytes does not fit the upload buffer of " +
            std::to_string(capacity) + " bytes.";
@@ -38,11 +32,20 @@ dx_upload_buffer::dx_upload_buffer(ID3D12Device* device, int node, unsigned int 
     desc.Flags = D3D12_COMMAND_QUEUE_FLAG_NONE;
     desc.NodeMask = node_mask;
     // The members release what was made when a later step throws.
-    UPLOAD_BUFFER_CALL(30, device->CreateCommandQueue(&desc, IID_PPV_ARGS(m_command_queue.receive())));
-    UPLOAD_BUFFER_CALL(31, device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(m_command_allocator.receive())));
-    UPLOAD_BUFFER_CALL(35, device->CreateCommandList( node_mask, D3D12_COMMAND_LIST_TYPE_DIRECT, m_command_allocator.get(), nullptr, IID_PPV_ARGS(m_command_list.receive())));
+    check_call(device->CreateCommandQueue(&desc, IID_PPV_ARGS(m_command_queue.receive())), upload_source, 30,
+               constructor_text, "device->CreateCommandQueue(&desc, IID_PPV_ARGS(m_command_queue.receive()))");
+    check_call(
+        device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(m_command_allocator.receive())),
+        upload_source, 31, constructor_text,
+        "device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(m_command_allocator.receive()))");
+    check_call(device->CreateCommandList(node_mask, D3D12_COMMAND_LIST_TYPE_DIRECT, m_command_allocator.get(), nullptr,
+                                         IID_PPV_ARGS(m_command_list.receive())),
+               upload_source, 35, constructor_text,
+               "device->CreateCommandList( node_mask, D3D12_COMMAND_LIST_TYPE_DIRECT, m_command_allocator.get(), "
+               "nullptr, IID_PPV_ARGS(m_command_list.receive()))");
     m_command_list_for_execution = m_command_list.get();
-    UPLOAD_BUFFER_CALL(38, device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(m_fence.receive())));
+    check_call(device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(m_fence.receive())), upload_source, 38,
+               constructor_text, "device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(m_fence.receive()))");
 
     D3D12_HEAP_PROPERTIES heap_properties{};
     heap_properties.Type = D3D12_HEAP_TYPE_UPLOAD;
@@ -54,12 +57,16 @@ dx_upload_buffer::dx_upload_buffer(ID3D12Device* device, int node, unsigned int 
     // 32-bit signed buffer sizes.
     D3D12_RESOURCE_DESC upload_buffer_desc = native_buffer_desc(buffer_desc{0, 0});
     upload_buffer_desc.Width = size;
-    UPLOAD_BUFFER_CALL(61, device->CreateCommittedResource( &heap_properties, D3D12_HEAP_FLAG_NONE, &upload_buffer_desc, D3D12_RESOURCE_STATE_GENERIC_READ, nullptr, IID_PPV_ARGS(m_upload_buffer.receive())));
-    UPLOAD_BUFFER_CALL(63, m_upload_buffer->Map(0, nullptr, reinterpret_cast<void**>(&m_upload_pointer)));
+    check_call(device->CreateCommittedResource(&heap_properties, D3D12_HEAP_FLAG_NONE, &upload_buffer_desc,
+                                               D3D12_RESOURCE_STATE_GENERIC_READ, nullptr,
+                                               IID_PPV_ARGS(m_upload_buffer.receive())),
+               upload_source, 61, constructor_text,
+               "device->CreateCommittedResource( &heap_properties, D3D12_HEAP_FLAG_NONE, &upload_buffer_desc, "
+               "D3D12_RESOURCE_STATE_GENERIC_READ, nullptr, IID_PPV_ARGS(m_upload_buffer.receive()))");
+    check_call(m_upload_buffer->Map(0, nullptr, reinterpret_cast<void**>(&m_upload_pointer)), upload_source, 63,
+               constructor_text, "m_upload_buffer->Map(0, nullptr, reinterpret_cast<void**>(&m_upload_pointer))");
     statistics.add(tools::buffer_resource, size, tools::stat_upload, 2);
 }
-
-#undef UPLOAD_BUFFER_CALL
 
 dx_upload_buffer::~dx_upload_buffer() {
     if (m_upload_pointer) {

@@ -30,7 +30,7 @@ void mesh_reader::read(chunk_reader& record) {
         chunk_reader child(record);
         switch (child.id()) {
             case iff_chunk_id("PNTS"):
-                read_points(child, record);
+                read_points(child);
                 break;
             case iff_chunk_id("CRNS"):
                 read_corner_points(child);
@@ -63,17 +63,11 @@ void mesh_reader::read(chunk_reader& record) {
     }
 }
 
-void mesh_reader::read_points(chunk_reader& child, const chunk_reader& record) {
+void mesh_reader::read_points(chunk_reader& child) {
     const std::uint32_t count = child.read_uint32();
-    // Points carry no bytes of their own, so the count is judged against the
-    // rest of the record: a point worth keeping is used by a corner index or
-    // an attribute entry, each several bytes long. A forged count is refused
+    // Points carry no bytes of their own (a point cloud is a valid mesh), so
+    // no byte count bounds them: the import budget refuses a forged count
     // before anything is made for it.
-    const std::uint64_t rest = record.end() - child.end();
-    if (count > rest)
-        throw exceptions::any_error(child.stream().context(), "Point count " + std::to_string(count) +
-                                                                  " exceeds what the mesh record can hold (" +
-                                                                  std::to_string(rest) + " bytes left)");
     charge(context_, count);
     points_.assign(count, nullptr);
     mesh_.points.reserve(mesh_.points.size() + count);

@@ -23,7 +23,7 @@ public:
     void read(chunk_reader& record);
 
 private:
-    void read_points(chunk_reader& child, const chunk_reader& record);
+    void read_points(chunk_reader& child);
     void read_corner_points(chunk_reader& child);
     void read_polygons(chunk_reader& child);
     void read_polygon_group(chunk_reader& child);

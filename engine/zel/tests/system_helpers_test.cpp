@@ -305,6 +305,33 @@ TEST(HashBytes, MatchesLookup3WhenSeededLikeIt) {
     EXPECT_EQ(zero[2], id);  // the state is left changed, its third word is the result
 }
 
+TEST(HashBytes, LengthsOfWholeBlocksEndInTheFinalMix) {
+    // A length that is a multiple of 12 leaves its last block to the tail
+    // and the final mix, not the block loop; item ids (a zeroed state) of
+    // such names depend on it.
+    struct block_case {
+        const char* text;
+        std::uint32_t published;  // seeded as the published function
+        std::uint32_t item_id;    // from a zeroed state
+    };
+    const block_case cases[] = {
+        {"Hello, world", 0xed99df85u, 0xe2a49521u},
+        {"item_name_12", 0xc169fe07u, 0x9811d103u},
+        {"Hello, world! Hi there!!", 0x18afe412u, 0x8c4b7564u},
+        {"shadow_cascade_zero_one_", 0x8c69c0f0u, 0x134eaa76u},
+        {"light_source_shadow_map", 0x56a79f8eu, 0xc4463fecu},
+    };
+    for (const block_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        const std::uint32_t seed = 0xdeadbeefu + static_cast<std::uint32_t>(text.size());
+        std::uint32_t seeded[3] = {seed, seed, seed};
+        EXPECT_EQ(zel::hash_bytes(seeded, text.data(), text.size()), c.published);
+        std::uint32_t zero[3] = {0, 0, 0};
+        EXPECT_EQ(zel::hash_bytes(zero, text.data(), text.size()), c.item_id);
+    }
+}
+
 TEST(PointerArray, GrowsToTwiceThePreviousCapacityPlusTwo) {
     zel::pointer_array a;
     std::vector<std::size_t> capacities;

@@ -3,7 +3,6 @@
 #include <exception>
 #include <iostream>
 
-#include <boost/filesystem/operations.hpp>
 #include <boost/program_options/options_description.hpp>
 #include <boost/program_options/parsers.hpp>
 #include <boost/program_options/value_semantic.hpp>
@@ -26,44 +25,9 @@ void print(const std::string& text) { std::cout << text << std::flush; }
 
 }  // namespace
 
-// Forwards what the workload tells about content to the file system, and
-// retries the default archives in every new data folder until one mounted.
-class application::file_system_listener : public settings_listener {
-public:
-    file_system_listener() {
-        // Content lies two levels above the working folder unless the
-        // settings name another data folder; this first call mounts the
-        // default archives found there.
-        initializer.set_data_folder("../..");
-        mounted_ = !initializer.archives().empty();
-    }
-
-    void on_data_folder(const std::string& path) override {
-        initializer.set_data_folder(path);
-        mount_default_archives();
-    }
-    void on_archive(const std::string& name) override { initializer.add_archive(name); }
-
-    filesystem_initializer initializer;
-
-private:
-    void mount_default_archives() {
-        if (mounted_) return;
-        const std::size_t before = initializer.archives().size();
-        for (const char* name : filesystem_initializer::default_archive_names) {
-            boost::system::error_code error;
-            if (boost::filesystem::exists(initializer.data_folder() / name, error)) initializer.add_archive(name);
-        }
-        mounted_ = initializer.archives().size() > before;
-        if (!initializer.archives().empty()) allow_loose_files = true;
-    }
-
-    bool mounted_ = false;
-};
-
 application::application(HMODULE instance, const std::string& name, const std::vector<std::string>& arguments) {
     try {
-        listener_ = std::make_unique<file_system_listener>();
+        file_system_ = std::make_unique<filesystem_initializer>();
         // The initializer reset the digest; later snapshots start from here.
         digest_snapshots::startup() = loaded_data_digest::save();
         hazard_record_ = std::make_unique<concurrent::scoped_hazard_record>();
@@ -81,9 +45,9 @@ application::application(HMODULE instance, const std::string& name, const std::v
 
 application::~application() = default;
 
-settings_listener& application::listener() { return *listener_; }
+settings_listener& application::listener() { return *file_system_; }
 
-application::filesystem_initializer& application::file_system() { return listener_->initializer; }
+application::filesystem_initializer& application::file_system() { return *file_system_; }
 
 void application::option_description(const std::vector<std::string>& arguments) {
     po::options_description description("All options", 80, 40);
@@ -106,7 +70,7 @@ void application::option_description(const std::vector<std::string>& arguments) 
 
 int application::run() {
     try {
-        const std::shared_ptr<workload> w = create_workload(*listener_);
+        const std::shared_ptr<workload> w = create_workload(*file_system_);
         const std::string input = options_["in"].as<std::string>();
         const std::string output = options_["out"].as<std::string>();
         if (input.empty()) throw exceptions::any_error("Error: Input file name was empty.");

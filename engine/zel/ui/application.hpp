@@ -41,12 +41,11 @@ public:
     filesystem_initializer& file_system();
 
 private:
-    class file_system_listener;
     void option_description(const std::vector<std::string>& arguments);
 
     // Declared in construction order; destroyed the other way round, so the
     // archives stay mounted until everything else is gone.
-    std::unique_ptr<file_system_listener> listener_;
+    std::unique_ptr<filesystem_initializer> file_system_;
     // The main thread's share of the lock-free queues' node reclamation.
     std::unique_ptr<concurrent::scoped_hazard_record> hazard_record_;
     HMODULE instance_;

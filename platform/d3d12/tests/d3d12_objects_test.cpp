@@ -121,6 +121,61 @@ TEST(D3D12Resource, ReservedResourcesHaveNoMemoryToMapAndReportTiles) {
     EXPECT_EQ(total, 8u + 2u + 1u);
 }
 
+TEST(D3D12Resource, AFullChainAskedForWithZeroMipsIsCountedInTheDescription) {
+    released<ID3D12Device> device;
+    make_device(device);
+    const D3D12_HEAP_DESC heap_desc{1 << 20, heap_of(D3D12_HEAP_TYPE_DEFAULT), 0, D3D12_HEAP_FLAG_NONE};
+    released<ID3D12Heap> heap;
+    ASSERT_EQ(device.p->CreateHeap(&heap_desc, IID_PPV_ARGS(heap.out())), S_OK);
+    struct chain_case {
+        const char* name;
+        D3D12_RESOURCE_DIMENSION dimension;
+        UINT64 width;
+        UINT height;
+        UINT16 depth_or_array;
+        UINT16 mips;
+        UINT16 expected;
+    };
+    const chain_case cases[] = {
+        {"16 x 16", D3D12_RESOURCE_DIMENSION_TEXTURE2D, 16, 16, 1, 0, 5},
+        {"array of 40 x 3", D3D12_RESOURCE_DIMENSION_TEXTURE2D, 40, 3, 6, 0, 6},
+        {"volume deeper than wide", D3D12_RESOURCE_DIMENSION_TEXTURE3D, 4, 4, 32, 0, 6},
+        {"one row", D3D12_RESOURCE_DIMENSION_TEXTURE1D, 1, 1, 1, 0, 1},
+        {"given count kept", D3D12_RESOURCE_DIMENSION_TEXTURE2D, 16, 16, 1, 2, 2},
+    };
+    for (const chain_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const D3D12_RESOURCE_DESC desc{c.dimension, 0, c.width, c.height, c.depth_or_array, c.mips,
+                                       DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D12_TEXTURE_LAYOUT_UNKNOWN,
+                                       D3D12_RESOURCE_FLAG_NONE};
+        const D3D12_HEAP_PROPERTIES local = heap_of(D3D12_HEAP_TYPE_DEFAULT);
+        released<ID3D12Resource> committed, placed, reserved;
+        ASSERT_EQ(device.p->CreateCommittedResource(&local, D3D12_HEAP_FLAG_NONE, &desc, D3D12_RESOURCE_STATE_COMMON,
+                                                    nullptr, IID_PPV_ARGS(committed.out())),
+                  S_OK);
+        ASSERT_EQ(device.p->CreatePlacedResource(heap.p, 0, &desc, D3D12_RESOURCE_STATE_COMMON, nullptr,
+                                                 IID_PPV_ARGS(placed.out())),
+                  S_OK);
+        ASSERT_EQ(device.p->CreateReservedResource(&desc, D3D12_RESOURCE_STATE_COMMON, nullptr,
+                                                   IID_PPV_ARGS(reserved.out())),
+                  S_OK);
+        for (ID3D12Resource* made : {committed.p, placed.p, reserved.p}) {
+            const D3D12_RESOURCE_DESC kept = made->GetDesc();
+            EXPECT_EQ(kept.MipLevels, c.expected);
+            EXPECT_EQ(kept.Width, c.width);
+            EXPECT_EQ(kept.DepthOrArraySize, c.depth_or_array);
+        }
+        // The whole chain has bytes: the last subresource lies inside.
+        D3D12_RESOURCE_DESC counted = desc;
+        counted.MipLevels = c.expected;
+        const UINT subresources =
+            UINT{c.expected} * (c.dimension == D3D12_RESOURCE_DIMENSION_TEXTURE3D ? 1u : c.depth_or_array);
+        UINT64 total = 0;
+        device.p->GetCopyableFootprints(&counted, 0, subresources, 0, nullptr, nullptr, nullptr, &total);
+        EXPECT_LE(total, platform::d3d12::resource_byte_size(committed.p));
+    }
+}
+
 TEST(D3D12Device, NodeMasksOutsideTheDevicesNodesAreRefused) {
     platform::scoped_machine machine(with_nodes(2));
     released<ID3D12Device> device;

@@ -163,13 +163,4 @@ TEST(DxgiObjects, QueriesCountReferencesAndTakeFaults) {
     EXPECT_EQ(adapter.p->GetDesc1(&desc), S_OK);
 }
 
-TEST(HresultTable, NamesAndTextsKnownValues) {
-    EXPECT_EQ(platform::com::hresult_name(DXGI_ERROR_DEVICE_REMOVED), "DXGI_ERROR_DEVICE_REMOVED");
-    EXPECT_EQ(platform::com::hresult_name(E_INVALIDARG), "E_INVALIDARG");
-    EXPECT_EQ(platform::com::hresult_name(static_cast<HRESULT>(0x887A00FF)), "0x887A00FF");
-    EXPECT_FALSE(platform::com::hresult_text(DXGI_ERROR_NOT_FOUND).empty());
-    EXPECT_TRUE(platform::com::hresult_text(static_cast<HRESULT>(0x887A00FF)).empty());
-    EXPECT_EQ(static_cast<std::uint32_t>(DXGI_ERROR_DEVICE_REMOVED), 0x887A0005u);
-}
-
 }  // namespace

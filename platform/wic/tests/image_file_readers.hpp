@@ -31,11 +31,10 @@ inline std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Gray, RGB or RGBA samples of 8 bits, as the TIFF encoder writes them.
-inline rgba_image read_tiff(const std::filesystem::path& path) {
+// The current directory's image: gray, RGB or RGBA samples of 8 bits, as
+// the TIFF encoder writes them.
+inline rgba_image read_tiff_directory(TIFF* tiff) {
     rgba_image out;
-    TIFF* tiff = TIFFOpen(path.c_str(), "r");
-    if (!tiff) return {0, 0, {}, "not a TIFF file"};
     std::uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, extra_count = 0;
     std::uint16_t* extra = nullptr;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &out.width);
@@ -49,17 +48,11 @@ inline rgba_image read_tiff(const std::filesystem::path& path) {
     const bool rgb = samples == 3 && photometric == PHOTOMETRIC_RGB && extra_count == 0;
     const bool rgba = samples == 4 && photometric == PHOTOMETRIC_RGB && extra_count == 1 &&
                       extra[0] == EXTRASAMPLE_UNASSALPHA;
-    if (bits != 8 || planar != PLANARCONFIG_CONTIG || !(gray || rgb || rgba)) {
-        TIFFClose(tiff);
-        return {0, 0, {}, "unexpected sample layout"};
-    }
+    if (bits != 8 || planar != PLANARCONFIG_CONTIG || !(gray || rgb || rgba)) return {0, 0, {}, "unexpected sample layout"};
     std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
     out.rgba.resize(std::size_t{out.width} * out.height * 4);
     for (std::uint32_t y = 0; y < out.height; ++y) {
-        if (TIFFReadScanline(tiff, row.data(), y, 0) != 1) {
-            TIFFClose(tiff);
-            return {0, 0, {}, "short image"};
-        }
+        if (TIFFReadScanline(tiff, row.data(), y, 0) != 1) return {0, 0, {}, "short image"};
         for (std::uint32_t x = 0; x < out.width; ++x) {
             std::uint8_t* pixel = out.rgba.data() + (std::size_t{y} * out.width + x) * 4;
             const std::uint8_t* in = row.data() + std::size_t{x} * samples;
@@ -67,41 +60,85 @@ inline rgba_image read_tiff(const std::filesystem::path& path) {
             pixel[3] = rgba ? in[3] : 255;
         }
     }
-    TIFFClose(tiff);
     return out;
 }
 
-// One frame; transparent pixels read as their table colour with alpha 0.
+// Every image of the file, one per directory; one image with the reason
+// when the file is not a TIFF file.
+inline std::vector<rgba_image> read_tiff_pages(const std::filesystem::path& path) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    if (!tiff) return {{0, 0, {}, "not a TIFF file"}};
+    std::vector<rgba_image> pages;
+    do {
+        pages.push_back(read_tiff_directory(tiff));
+    } while (TIFFReadDirectory(tiff));
+    TIFFClose(tiff);
+    return pages;
+}
+
+// The first image.
+inline rgba_image read_tiff(const std::filesystem::path& path) { return read_tiff_pages(path).front(); }
+
+// Frame `index` at its own size; transparent pixels read as their table
+// colour with alpha 0.
+inline rgba_image gif_frame(GifFileType* gif, int index) {
+    const SavedImage& frame = gif->SavedImages[index];
+    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    if (!map) return {0, 0, {}, "frame without colours"};
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, index, &control);
+    rgba_image out;
+    out.width = static_cast<std::uint32_t>(frame.ImageDesc.Width);
+    out.height = static_cast<std::uint32_t>(frame.ImageDesc.Height);
+    out.colours = map->ColorCount;
+    out.rgba.resize(std::size_t{out.width} * out.height * 4);
+    for (std::size_t i = 0; i < std::size_t{out.width} * out.height; ++i) {
+        const int index_of_colour = frame.RasterBits[i];
+        const GifColorType colour =
+            index_of_colour < map->ColorCount ? map->Colors[index_of_colour] : GifColorType{0, 0, 0};
+        out.rgba[i * 4] = colour.Red;
+        out.rgba[i * 4 + 1] = colour.Green;
+        out.rgba[i * 4 + 2] = colour.Blue;
+        out.rgba[i * 4 + 3] = index_of_colour == control.TransparentColor ? 0 : 255;
+    }
+    return out;
+}
+
+// Every frame of the file, each at its own size and the screen's top
+// left; one image with the reason when the file is not such a GIF.
+inline std::vector<rgba_image> read_gif_frames(const std::filesystem::path& path) {
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    if (!gif) return {{0, 0, {}, "not a GIF file"}};
+    std::vector<rgba_image> frames;
+    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
+        DGifCloseFile(gif, &error);
+        return {{0, 0, {}, "no frames"}};
+    }
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const GifImageDesc& at = gif->SavedImages[i].ImageDesc;
+        frames.push_back(at.Left == 0 && at.Top == 0 && at.Width <= gif->SWidth && at.Height <= gif->SHeight
+                             ? gif_frame(gif, i)
+                             : rgba_image{0, 0, {}, "frame off the screen"});
+    }
+    DGifCloseFile(gif, &error);
+    return frames;
+}
+
+// The one frame of a file, which covers the screen.
 inline rgba_image read_gif(const std::filesystem::path& path) {
     int error = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
     if (!gif) return {0, 0, {}, "not a GIF file"};
-    rgba_image out;
     if (DGifSlurp(gif) != GIF_OK || gif->ImageCount != 1) {
         DGifCloseFile(gif, &error);
         return {0, 0, {}, "not one frame"};
     }
-    const SavedImage& frame = gif->SavedImages[0];
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    GraphicsControlBlock control{};
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif, 0, &control);
-    out.width = static_cast<std::uint32_t>(gif->SWidth);
-    out.height = static_cast<std::uint32_t>(gif->SHeight);
-    if (!map || frame.ImageDesc.Width != gif->SWidth || frame.ImageDesc.Height != gif->SHeight) {
-        DGifCloseFile(gif, &error);
-        return {0, 0, {}, "frame does not cover the screen"};
-    }
-    out.colours = map->ColorCount;
-    out.rgba.resize(std::size_t{out.width} * out.height * 4);
-    for (std::size_t i = 0; i < std::size_t{out.width} * out.height; ++i) {
-        const int index = frame.RasterBits[i];
-        const GifColorType colour = index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
-        out.rgba[i * 4] = colour.Red;
-        out.rgba[i * 4 + 1] = colour.Green;
-        out.rgba[i * 4 + 2] = colour.Blue;
-        out.rgba[i * 4 + 3] = index == control.TransparentColor ? 0 : 255;
-    }
+    const GifImageDesc& at = gif->SavedImages[0].ImageDesc;
+    rgba_image out = at.Width == gif->SWidth && at.Height == gif->SHeight
+                         ? gif_frame(gif, 0)
+                         : rgba_image{0, 0, {}, "frame does not cover the screen"};
     DGifCloseFile(gif, &error);
     return out;
 }

@@ -101,6 +101,68 @@ TEST_F(WicEncoding, ContainersReloadToTheSamePixels) {
         }
 }
 
+TEST_F(WicEncoding, ManyImagesAreFramesOfTiffAndGifOnly) {
+    // Three RGBA images of falling sides with padded rows, each its own
+    // bytes: TIFF and GIF keep every one as a frame, in order.
+    struct sides {
+        UINT width;
+        UINT height;
+    };
+    const sides frame_sides[] = {{13, 7}, {6, 3}, {3, 1}};
+    std::vector<std::vector<BYTE>> pixels;
+    std::vector<platform::wic::image_frame> frames;
+    for (const sides& f : frame_sides) {
+        const UINT stride = f.width * 4 + 4;
+        std::vector<BYTE> bytes = pattern(static_cast<int>(stride), static_cast<int>(f.height), 1);
+        for (BYTE& b : bytes) b = static_cast<BYTE>(b + 31 * pixels.size());
+        pixels.push_back(std::move(bytes));
+        frames.push_back({f.width, f.height, stride, pixels.back().data()});
+    }
+    struct frames_case {
+        const char* name;
+        GUID container;
+        std::vector<rgba_image> (*read)(const std::filesystem::path&);
+        bool gif;
+    };
+    const frames_case cases[] = {
+        {"tif", GUID_ContainerFormatTiff, read_tiff_pages, false},
+        {"gif", GUID_ContainerFormatGif, read_gif_frames, true},
+    };
+    for (const frames_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = folder / (std::string("frames.") + c.name);
+        ASSERT_EQ(platform::wic::encode_image_frames(c.container, path.wstring(), GUID_WICPixelFormat32bppRGBA,
+                                                     frames.data(), 3, false),
+                  S_OK);
+        const std::vector<rgba_image> read = c.read(path);
+        ASSERT_EQ(read.size(), 3u);
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            ASSERT_EQ(read[i].problem, "");
+            EXPECT_EQ(read[i].width, frames[i].width);
+            EXPECT_EQ(read[i].height, frames[i].height);
+            const std::vector<BYTE> expected =
+                as_rgba8(GUID_WICPixelFormat32bppRGBA, frames[i].width, frames[i].height, frames[i].stride, pixels[i]);
+            EXPECT_EQ(read[i].rgba, c.gif ? as_gif_keeps_it(expected) : expected);
+        }
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+
+    // The others hold one image: a second is refused, and nothing written.
+    const GUID single[] = {GUID_ContainerFormatPng, GUID_ContainerFormatBmp, GUID_ContainerFormatJpeg,
+                           GUID_ContainerFormatIco, GUID_ContainerFormatWmp};
+    for (const GUID& container : single) {
+        EXPECT_EQ(platform::wic::encode_image_frames(container, (folder / "x").wstring(), GUID_WICPixelFormat32bppRGBA,
+                                                     frames.data(), 2, false),
+                  static_cast<HRESULT>(0x80070032));
+        EXPECT_EQ(platform::wic::encode_image_frames(container, (folder / "x").wstring(), GUID_WICPixelFormat32bppRGBA,
+                                                     frames.data(), 0, false),
+                  E_INVALIDARG);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 TEST_F(WicEncoding, GifsOfManyColoursAreReducedToOneTable) {
     // A 64 x 64 gradient of 4096 colours, opaque or with a transparent
     // left half.

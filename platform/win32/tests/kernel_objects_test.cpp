@@ -94,13 +94,54 @@ TEST(Faults, AreTakenByCountAndCleared) {
 }
 
 TEST(FormatMessage, KnownCodesHaveTextUnknownCodesFail) {
-    char* text = nullptr;
+    // Win32 codes, the HRESULTs the stand-ins return, and Win32 codes
+    // wrapped as HRESULTs all have their texts, each ending in a line break.
+    struct text_case {
+        DWORD code;
+        const char* text;
+    };
+    const text_case cases[] = {
+        {ERROR_ACCESS_DENIED, "Access is denied.\r\n"},
+        {static_cast<DWORD>(DXGI_ERROR_DEVICE_REMOVED), "The GPU device instance has been removed.\r\n"},
+        {static_cast<DWORD>(DXGI_ERROR_INVALID_CALL), "The application made a call that is invalid.\r\n"},
+        {static_cast<DWORD>(D3D12_ERROR_ADAPTER_NOT_FOUND),
+         "The specified cached pipeline state was created on another adapter.\r\n"},
+        {static_cast<DWORD>(E_FAIL), "Unspecified error.\r\n"},
+        {static_cast<DWORD>(E_INVALIDARG), "The parameter is incorrect.\r\n"},
+        {static_cast<DWORD>(HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED)), "The request is not supported.\r\n"},
+        {static_cast<DWORD>(HRESULT_FROM_WIN32(ERROR_DISK_FULL)), "There is not enough space on the disk.\r\n"},
+    };
     const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER;
-    const DWORD n = FormatMessageA(flags, nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    ASSERT_GT(n, 0u);
-    EXPECT_EQ(std::string(text, n), "Access is denied.\r\n");
-    LocalFree(text);
-    EXPECT_EQ(FormatMessageA(flags, nullptr, 0xDEAD, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr), 0u);
+    for (const text_case& c : cases) {
+        SCOPED_TRACE(c.code);
+        char* text = nullptr;
+        const DWORD n = FormatMessageA(flags, nullptr, c.code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+        ASSERT_GT(n, 0u);
+        EXPECT_EQ(std::string(text, n), c.text);
+        LocalFree(text);
+    }
+    char small[8];
+    EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, static_cast<DWORD>(E_FAIL), 0, small, sizeof small,
+                             nullptr),
+              0u);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    char* text = nullptr;
+    for (const DWORD unknown : {DWORD{0xDEAD}, DWORD{0x887A00FF}, DWORD{0x8007FFFF}}) {
+        EXPECT_EQ(FormatMessageA(flags, nullptr, unknown, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr), 0u);
+        EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    }
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED), static_cast<HRESULT>(0x80070032));
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_SUCCESS), S_OK);
+    EXPECT_EQ(HRESULT_FROM_WIN32(static_cast<DWORD>(E_FAIL)), E_FAIL);
+}
+
+TEST(HresultTable, NamesAndTextsKnownValues) {
+    EXPECT_EQ(platform::win32::hresult_name(DXGI_ERROR_DEVICE_REMOVED), "DXGI_ERROR_DEVICE_REMOVED");
+    EXPECT_EQ(platform::win32::hresult_name(E_INVALIDARG), "E_INVALIDARG");
+    EXPECT_EQ(platform::win32::hresult_name(static_cast<HRESULT>(0x887A00FF)), "0x887A00FF");
+    EXPECT_FALSE(platform::win32::hresult_text(DXGI_ERROR_NOT_FOUND).empty());
+    EXPECT_TRUE(platform::win32::hresult_text(static_cast<HRESULT>(0x887A00FF)).empty());
+    EXPECT_EQ(static_cast<std::uint32_t>(DXGI_ERROR_DEVICE_REMOVED), 0x887A0005u);
 }
 
 TEST(Files, WriteAppendAndReadBack) {

@@ -47,6 +47,12 @@ TEST(error_report, hresult_report_uses_the_system_text_of_the_code) {
     const std::string text = vq_gfx::format_hresult_error_report("f.cpp", 1, "h()", "call()", 5);
     EXPECT_NE(text.find("\nError: Access is denied. (0x00000005)\n"), std::string::npos) << text;
     EXPECT_EQ(vq_gfx::system_error_text(0x7FFFFFF0), "unknown error");
+    // Device and Win32-facility results name their cause too.
+    const std::string removed =
+        vq_gfx::format_hresult_error_report("f.cpp", 1, "h()", "call()", static_cast<std::int32_t>(0x887A0005u));
+    EXPECT_NE(removed.find("\nError: The GPU device instance has been removed. (0x887a0005)\n"), std::string::npos)
+        << removed;
+    EXPECT_EQ(vq_gfx::system_error_text(static_cast<std::int32_t>(0x80070032u)), "The request is not supported.");
 }
 
 TEST(error_report, message_form_puts_an_empty_line_before_the_message) {

@@ -104,6 +104,62 @@ TEST(DxDeviceResources, SingleNodeTexturesAreSharedWithTheirVisibleNodes) {
     EXPECT_EQ(platform::d3d12::live_resource_count(), live);
 }
 
+TEST(DxDeviceResources, AFullChainTakesInitialDataForEverySubresource) {
+    // 16 x 16 RGBA with mip_levels 0 (the full chain: 5 mips) in 2 slices;
+    // subresource i is filled with 0xA0 + i.
+    device_fixture f(1, false);
+    dx_device& device = *f.device;
+    const texture_desc desc(DXGI_FORMAT_R8G8B8A8_UNORM, texture_desc::shader_resource, 16, 16, 0, 0, 2);
+    std::vector<std::vector<std::uint8_t>> parts;
+    std::vector<subresource_data> data;
+    for (std::uint32_t slice = 0; slice < 2; ++slice)
+        for (std::uint32_t mip = 0; mip < 5; ++mip) {
+            const std::uint32_t side = 16u >> mip;
+            parts.emplace_back(std::size_t{side} * side * 4, static_cast<std::uint8_t>(0xA0 + parts.size()));
+            data.push_back({parts.back().data(), std::int32_t(side * 4), std::int32_t(side * side * 4)});
+        }
+    native_resource_heap local_heap = device.create_resource_heap(resource_heap_desc{1, 1 << 20, 0, 0, true});
+    native_resource_heap upload_heap = device.create_resource_heap(resource_heap_desc{2, 1 << 20, 0, 0, true});
+    struct path_case {
+        const char* name;
+        std::function<native_texture()> make;
+    };
+    const path_case cases[] = {
+        {"committed in device memory",
+         [&] { return device.create_texture(0, 0, 1, desc, D3D12_RESOURCE_STATE_COMMON, resource_clear_value{}, data.data()); }},
+        {"committed in upload memory",
+         [&] { return device.create_texture(0, 0, 2, desc, D3D12_RESOURCE_STATE_COMMON, resource_clear_value{}, data.data()); }},
+        {"placed in device memory",
+         [&] { return device.create_texture(local_heap, 0, desc, D3D12_RESOURCE_STATE_COMMON, resource_clear_value{}, data.data()); }},
+        {"placed in upload memory",
+         [&] { return device.create_texture(upload_heap, 0, desc, D3D12_RESOURCE_STATE_COMMON, resource_clear_value{}, data.data()); }},
+    };
+    for (const path_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        native_texture texture = c.make();
+        ID3D12Resource* resource = resource_at(texture, 0);
+        const D3D12_RESOURCE_DESC made = resource->GetDesc();
+        ASSERT_EQ(made.MipLevels, 5u);
+        D3D12_PLACED_SUBRESOURCE_FOOTPRINT layouts[10]{};
+        UINT rows[10]{};
+        UINT64 row_sizes[10]{};
+        device.native()->GetCopyableFootprints(&made, 0, 10, 0, layouts, rows, row_sizes, nullptr);
+        const std::byte* bytes = platform::d3d12::resource_bytes(resource);
+        ASSERT_NE(bytes, nullptr);
+        for (std::size_t i = 0; i < 10; ++i)
+            for (UINT row = 0; row < rows[i]; ++row) {
+                const std::byte* at = bytes + layouts[i].Offset + UINT64{row} * layouts[i].Footprint.RowPitch;
+                const std::vector<std::uint8_t> read(reinterpret_cast<const std::uint8_t*>(at),
+                                                     reinterpret_cast<const std::uint8_t*>(at) + row_sizes[i]);
+                ASSERT_EQ(read, std::vector<std::uint8_t>(row_sizes[i], std::uint8_t(0xA0 + i)))
+                    << "subresource " << i << " row " << row;
+            }
+        device.destroy_texture(texture);
+    }
+    device.destroy_resource_heap(local_heap);
+    device.destroy_resource_heap(upload_heap);
+}
+
 TEST(DxDeviceResources, PlacedResourcesShareTheirHeapsBytes) {
     device_fixture f(1);
     dx_device& device = *f.device;

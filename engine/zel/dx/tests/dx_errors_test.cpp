@@ -61,6 +61,22 @@ TEST(CheckedCalls, AnyResultButSuccessThrowsWithTheCallText) {
     }
 }
 
+TEST(CheckedCalls, CallsWithFixedTextsReportExactlyWhatTheyAreGiven) {
+    EXPECT_NO_THROW(check_call(S_OK, "engine/zel/dx/upload_buffer", 30, "ctor()", "device->Go()"));
+    for (HRESULT failure : {S_FALSE, E_OUTOFMEMORY}) {
+        try {
+            check_call(returns(failure), "engine/zel/dx/upload_buffer", 30, "ctor()", "device->Go( spaced,  as written)");
+            ADD_FAILURE() << "no error for " << failure;
+        } catch (const function_error& e) {
+            EXPECT_EQ(e.result(), failure);
+            EXPECT_EQ(std::string(e.what()),
+                      "File: engine/zel/dx/upload_buffer\nLine: 30\nFunction: ctor()\n\n"
+                      "Expression: device->Go( spaced,  as written): DirectX call failed [" +
+                          std::to_string(failure) + "].\n\n: ");
+        }
+    }
+}
+
 void labelled_call() { ZEL_DX_CALL_LABELLED("ID3D12Device::CreateCommittedResource (Buffer)", returns(E_INVALIDARG)); }
 
 TEST(CheckedCalls, LabelledCallsNameTheDeviceSource) {

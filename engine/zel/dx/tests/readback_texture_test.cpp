@@ -202,6 +202,59 @@ TEST_F(Readback, SavedContainersReloadToTheSamePixels) {
     EXPECT_EQ(std::string(file.begin(), file.begin() + 3), "II\xBC");
 }
 
+TEST_F(Readback, EveryImageOfAChainIsAFrameOrTheSaveFails) {
+    // 16 x 16 RGBA with 3 mips in 2 slices: six images, item by item.
+    const texture_desc desc(DXGI_FORMAT(28), 1, 16, 16, 0, 3, 2);
+    const texture_content content = content_of(desc);
+    ID3D12Resource* texture = make_texture(desc, content);
+    dx_readback_texture readback = make_readback();
+    struct frames_case {
+        const char* name;
+        image_file_format file;
+        std::vector<platform::wic::testing::rgba_image> (*read)(const std::filesystem::path&);
+    };
+    const frames_case cases[] = {
+        {"m.tif", image_file_tiff, platform::wic::testing::read_tiff_pages},
+        {"m.gif", image_file_gif, platform::wic::testing::read_gif_frames},
+    };
+    for (const frames_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        readback.save(texture, D3D12_RESOURCE_STATE_COMMON, c.file, (folder / c.name).wstring());
+        const auto frames = c.read(folder / c.name);
+        ASSERT_EQ(frames.size(), 6u);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            SCOPED_TRACE("image " + std::to_string(i));
+            const std::uint32_t side = 16u >> (i % 3);
+            ASSERT_EQ(frames[i].problem, "");
+            EXPECT_EQ(frames[i].width, side);
+            EXPECT_EQ(frames[i].height, side);
+            std::vector<std::uint8_t> expected = content.parts[i];
+            if (c.file == image_file_gif)
+                for (std::size_t p = 0; p < expected.size(); p += 4) {
+                    if (expected[p + 3] < 128)
+                        std::fill_n(expected.begin() + std::ptrdiff_t(p), 4, std::uint8_t{0});
+                    else
+                        expected[p + 3] = 255;
+                }
+            EXPECT_EQ(frames[i].rgba, expected);
+        }
+    }
+    // Containers of one image refuse six rather than keep the first.
+    for (const image_file_format one : {image_file_png, image_file_bmp, image_file_jpeg, image_file_jpeg_xr,
+                                        image_file_ico}) {
+        SCOPED_TRACE(int(one));
+        const std::filesystem::path path = folder / "m.one";
+        try {
+            readback.save(texture, D3D12_RESOURCE_STATE_COMMON, one, path.wstring());
+            ADD_FAILURE() << "no error";
+        } catch (const function_error& e) {
+            EXPECT_EQ(e.result(), static_cast<HRESULT>(0x80070032));
+            EXPECT_NE(std::string(e.what()).find("Line: 275\n"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
 TEST_F(Readback, FailedWritesThrowAndTheNextSaveWorks) {
     dx_readback_texture readback = make_readback();
     const texture_desc desc(DXGI_FORMAT(28), 1, 8, 8, 0, 1, 1);

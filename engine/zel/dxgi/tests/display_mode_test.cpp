@@ -62,6 +62,23 @@ TEST(DisplayModePreference, ChoosesAsTheWindowExpects) {
           mode(1920, 1080, 60, 1, DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE, DXGI_MODE_SCALING_UNSPECIFIED)},
          mode(1920, 1080, 60, 1),
          mode(1920, 1080, 60, 1, DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE, DXGI_MODE_SCALING_UNSPECIFIED)},
+        // The later criteria in their order: scanline, scaling, refresh rate.
+        {"scanline order before scaling",
+         {mode(1920, 1080, 60, 1, DXGI_MODE_SCANLINE_ORDER_UPPER_FIELD_FIRST, DXGI_MODE_SCALING_CENTERED),
+          mode(1920, 1080, 60, 1, DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE, DXGI_MODE_SCALING_STRETCHED)},
+         mode(1920, 1080, 60, 1),
+         mode(1920, 1080, 60, 1, DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE, DXGI_MODE_SCALING_STRETCHED)},
+        {"scanline order before refresh rate",
+         {mode(1920, 1080, 60, 1, DXGI_MODE_SCANLINE_ORDER_UPPER_FIELD_FIRST), mode(1920, 1080, 50, 1)},
+         mode(1920, 1080, 60, 1), mode(1920, 1080, 50, 1)},
+        {"scaling before refresh rate",
+         {mode(1920, 1080, 60, 1, DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE, DXGI_MODE_SCALING_UNSPECIFIED),
+          mode(1920, 1080, 50, 1)},
+         mode(1920, 1080, 60, 1), mode(1920, 1080, 50, 1)},
+        {"scaling before the highest unspecified rate",
+         {mode(1920, 1080, 144, 1, DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE, DXGI_MODE_SCALING_STRETCHED),
+          mode(1920, 1080, 60, 1)},
+         mode(1920, 1080, 0, 0), mode(1920, 1080, 60, 1)},
     };
     for (const auto& r : table) {
         const auto chosen = best(r.offered, r.requested);

@@ -166,8 +166,6 @@ TEST(MeshRecords, BrokenRecordsFailWithTheirMessages) {
          "Invalid point index 3 (3 points available)"},
         {"attribute of no point", chunk("PNTS", be32(1)) + attribute_chunk("PNTA", "p", "FLT1", {1}, floats({1})),
          "Invalid index 1 (1 available)"},
-        {"forged point count", chunk("PNTS", be32(0xFFFFFFFF)),
-         "Point count 4294967295 exceeds what the mesh record can hold (0 bytes left)"},
         {"forged pair count", chunk("SDFR", be32(1000)), "Attempted to read past end of IFF chunk \"SDFR\""},
         {"empty point chunk", chunk("PNTS", ""), "Attempted to read past end of IFF chunk \"PNTS\""},
         {"attribute without type", chunk("PNTA", iff_text("p")), "Attempted to read past end of IFF chunk \"PNTA\""},
@@ -184,6 +182,11 @@ TEST(MeshRecords, TheBudgetBoundsWhatARecordMakes) {
     import_budget enough(9);
     EXPECT_EQ(error_message([&] { mesh_read(content, nullptr, &enough).read(); }), "(no error)");
     EXPECT_EQ(enough.used(), 9u);
+    // A forged point count is refused before a point is made.
+    import_budget scene_budget;
+    EXPECT_EQ(error_message([&] { mesh_read(chunk("PNTS", be32(0xFFFFFFFF)), nullptr, &scene_budget).read(); }),
+              "Scene is too large to import (more than 268435456 elements)");
+    EXPECT_EQ(scene_budget.used(), 0u);
 }
 
 TEST(MeshRecords, PointSetsAppendAndRereadingReplacesGeometry) {

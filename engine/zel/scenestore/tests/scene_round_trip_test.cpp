@@ -136,6 +136,27 @@ TEST(SceneRoundTrip, WrittenSceneReadsBackTheSame) {
     EXPECT_FALSE(forces[2]);
 }
 
+TEST(SceneRoundTrip, MeshesOfPointsOnlyReadAndWriteBack) {
+    // Points carry no bytes of their own: a cloud without polygons is a
+    // valid mesh, however few bytes follow its count.
+    for (const std::uint32_t count : {1u, 29u, 40u, 5000u}) {
+        const std::string file = scene_file(chunk("GEOM", chunk("MESH", chunk("PNTS", be32(count)))) +
+                                             item_chunk("root", chunk("GEOM", be32(1))) + chunk("ROOT", be32(1)));
+        std::shared_ptr<scene> original;
+        ASSERT_EQ(error_message([&] { original = scene_read()(file); }), "(no error)") << count;
+        auto cloud = std::dynamic_pointer_cast<mesh>(original->root->geometry);
+        ASSERT_TRUE(cloud) << count;
+        EXPECT_EQ(cloud->points.size(), count);
+        EXPECT_TRUE(cloud->polygons.empty());
+
+        const std::string first = written(*original);
+        std::shared_ptr<scene> copy;
+        ASSERT_EQ(error_message([&] { copy = scene_read()(first); }), "(no error)") << count;
+        EXPECT_EQ(std::dynamic_pointer_cast<mesh>(copy->root->geometry)->points.size(), count);
+        EXPECT_EQ(written(*copy), first);
+    }
+}
+
 TEST(SceneRoundTrip, DroppedCollectionsAreStillResolvedSafely) {
     // The second node of a taken name is dropped with its collection while
     // the file is read; resolving must not touch freed memory.

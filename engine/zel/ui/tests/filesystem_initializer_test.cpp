@@ -59,7 +59,7 @@ TEST_F(FilesystemInitializer, MountsTheDefaultArchivesThatExistInOrder) {
         if (c.second) make_archive(data() / "data0002_dx.dat", "second");
         zel::allow_loose_files = false;
         filesystem_initializer init;
-        init.set_data_folder(data().string() + "/sub/..");
+        init.on_data_folder(data().string() + "/sub/..");
         EXPECT_EQ(init.data_folder(), data());
         EXPECT_EQ(init.archives().size(), c.mounted);
         EXPECT_EQ(zel::mounted_archives.size(), c.mounted);
@@ -72,7 +72,7 @@ TEST_F(FilesystemInitializer, WithoutArchivesLooseFileRuleIsLeftAlone) {
     boost::filesystem::create_directories(data());
     zel::allow_loose_files = false;
     filesystem_initializer init;
-    init.set_data_folder(data().string());
+    init.on_data_folder(data().string());
     EXPECT_TRUE(init.archives().empty());
     EXPECT_FALSE(zel::allow_loose_files);
 }
@@ -82,17 +82,40 @@ TEST_F(FilesystemInitializer, DefaultsMountOnceAndFurtherArchivesOverride) {
     make_archive(data() / "extra/patch.dat", "patch");
     {
         filesystem_initializer init;
-        init.set_data_folder(data().string());
-        init.set_data_folder(data().string());
+        init.on_data_folder(data().string());
+        init.on_data_folder(data().string());
         EXPECT_EQ(zel::mounted_archives.size(), 1u);
-        init.add_archive("extra/patch.dat");
+        init.on_archive("extra/patch.dat");
         EXPECT_EQ(zel::mounted_archives.size(), 2u);
         EXPECT_EQ(read(data() / "which.txt"), "patch");
         EXPECT_EQ(read(data() / "only/data0001_dx.dat"), "first");
-        EXPECT_THROW(init.add_archive("missing.dat"), zel::native_file_error);
+        EXPECT_THROW(init.on_archive("missing.dat"), zel::native_file_error);
         EXPECT_EQ(zel::mounted_archives.size(), 2u);
     }
     EXPECT_TRUE(zel::mounted_archives.empty()) << "archives live as long as the initializer";
+}
+
+TEST_F(FilesystemInitializer, AFolderWithoutDefaultsLeavesTheNextFolderToTryAgain) {
+    // One routine and one state: defaults mount in the first folder that
+    // has any, never twice, and a further archive mounts in any case.
+    make_archive(data() / "content" / "data0002_dx.dat", "second");
+    make_archive(data() / "later" / "data0001_dx.dat", "first");
+    boost::filesystem::create_directories(data() / "empty");
+    filesystem_initializer init;
+    const std::size_t before = init.archives().size();
+    const bool mounted_at_start = init.mounted();
+    init.on_data_folder((data() / "empty").string());
+    EXPECT_EQ(init.archives().size(), before);
+    EXPECT_EQ(init.mounted(), mounted_at_start);
+    init.on_data_folder((data() / "content").string());
+    ASSERT_EQ(init.archives().size(), before + 1);
+    EXPECT_TRUE(init.mounted());
+    EXPECT_EQ(read(data() / "content" / "which.txt"), "second");
+    init.on_data_folder((data() / "later").string());
+    EXPECT_EQ(init.archives().size(), before + 1) << "defaults mount once";
+    init.on_archive("data0001_dx.dat");
+    EXPECT_EQ(init.archives().size(), before + 2);
+    EXPECT_EQ(read(data() / "later" / "which.txt"), "first");
 }
 
 TEST_F(FilesystemInitializer, ResetsTheDigestAndSetsABoostLocale) {

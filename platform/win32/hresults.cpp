@@ -1,12 +1,11 @@
-// Names and texts of the HRESULTs the graphics stand-ins return, for
-// messages and test output.
+// Names and texts of the HRESULTs the stand-ins return, for messages
+// (FormatMessageA) and test output.
 #include <cstdio>
 #include <string>
 
-#include "platform/dxgi/com.hpp"
-#include "platform/machine/faults.hpp"
+#include "platform/win32/win32.hpp"
 
-namespace platform::com {
+namespace platform::win32 {
 namespace {
 
 struct hresult_entry {
@@ -70,10 +69,4 @@ std::string hresult_text(HRESULT result) {
     return e ? e->text : "";
 }
 
-HRESULT take_query_fault(const char* interface_name) {
-    if (auto fault = platform::take_fault(std::string("QueryInterface(") + interface_name + ")"))
-        return static_cast<HRESULT>(*fault);
-    return S_OK;
-}
-
-}  // namespace platform::com
+}  // namespace platform::win32
