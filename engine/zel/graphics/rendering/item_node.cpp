@@ -42,9 +42,9 @@ item_node& item_node::add_child(const std::shared_ptr<item_node>& child) {
     return *child;
 }
 
-item_node::child_list::iterator item_node::remove_child(child_list::iterator position) {
+item_node::child_list::iterator item_node::remove_child(child_list::const_iterator position) {
     const std::shared_ptr<item_node> child = *position;
-    const auto index = position - children_.begin();
+    const auto index = position - children_.cbegin();
     children_.erase(position);
     node_count_ -= child->node_count_;
     if (child->item_ && child->item_->frame) child->item_->frame->frame.set_parent_chain(nullptr);

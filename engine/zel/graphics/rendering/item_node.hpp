@@ -56,7 +56,7 @@ public:
     // Counts, links and announces the child; returns it.
     item_node& add_child(const std::shared_ptr<item_node>& child);
     // Returns the position of the element that now stands there.
-    child_list::iterator remove_child(child_list::iterator position);
+    child_list::iterator remove_child(child_list::const_iterator position);
     item_node* parent() const { return parent_; }
 
     // Nodes in this subtree, this one included.
