@@ -55,9 +55,17 @@ void evaluate_transformation_chain(const chained_transformation& link, float tim
         }
         use_cache = true;
         if (l->transformation) {
-            transformation_matrix local;
-            l->transformation->evaluate(time, local);
-            if (!local.is_identity) fold(accumulated, local.matrix);
+            if (accumulated.is_identity) {
+                // Nothing accumulated yet: the link evaluates straight into
+                // the accumulator (the first link of every frame update).
+                accumulated.matrix = math::matrix4::identity();
+                accumulated.is_identity = false;
+                l->transformation->evaluate(time, accumulated);
+            } else {
+                transformation_matrix local;
+                l->transformation->evaluate(time, local);
+                if (!local.is_identity) fold(accumulated, local.matrix);
+            }
         }
         l = l->parent.get();
     }
