@@ -3,18 +3,14 @@
 // system) stretched along y towards a target.
 #include <memory>
 
-#include "engine/zel/graphics/rendering/transformation.hpp"
+#include "engine/zel/graphics/rendering/simulated_transformation.hpp"
 #include "engine/zel/math/float3.hpp"
 
 namespace zel::graphics::procedural {
 
-class crystal_backbone_transformation : public rendering::transformation {
+class crystal_backbone_transformation : public rendering::simulated_transformation {
 public:
     void evaluate(float, rendering::transformation_matrix& m) override { m.matrix = matrix; }
-    bool is_time_dependent() const override { return true; }
-    bool is_identity() const override { return false; }
-    bool is_simulated() const override { return true; }
-    observable<rendering::transformation_state_changed>& state_observable() override { return state_; }
     std::shared_ptr<rendering::transformation> clone() const override {
         return std::make_shared<crystal_backbone_transformation>();
     }
@@ -25,9 +21,6 @@ public:
 
     math::matrix4 matrix = math::matrix4::identity();
     math::float3 origin;
-
-private:
-    basic_observable<rendering::transformation_state_changed> state_;
 };
 
 }  // namespace zel::graphics::procedural

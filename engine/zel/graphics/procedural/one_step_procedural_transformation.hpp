@@ -4,18 +4,14 @@
 // every simulation step; the matrix follows the simulation, not the time.
 #include <memory>
 
-#include "engine/zel/graphics/rendering/transformation.hpp"
+#include "engine/zel/graphics/rendering/simulated_transformation.hpp"
 #include "engine/zel/math/float3.hpp"
 
 namespace zel::graphics::procedural {
 
-class one_step_procedural_transformation : public rendering::transformation {
+class one_step_procedural_transformation : public rendering::simulated_transformation {
 public:
     void evaluate(float time, rendering::transformation_matrix& m) override;
-    bool is_time_dependent() const override { return true; }
-    bool is_identity() const override { return false; }
-    bool is_simulated() const override { return true; }
-    observable<rendering::transformation_state_changed>& state_observable() override { return state_; }
     // Every procedural kind clones to a new, unstarted one-step growth.
     std::shared_ptr<rendering::transformation> clone() const override;
 
@@ -36,7 +32,6 @@ protected:
     // Stage 1: a uniform scale from 0.001 to 1 over the grow duration.
     void update_growth();
 
-    basic_observable<rendering::transformation_state_changed> state_;
     math::matrix4 result_ = math::matrix4::identity();
     math::matrix4 placement_ = math::matrix4::identity();
     math::matrix4 scale_ = math::matrix4::identity();

@@ -4,18 +4,19 @@
 // `start_time`), and the time the frame passes is ignored.
 #include <memory>
 
-#include "engine/zel/graphics/rendering/transformation.hpp"
-#include "engine/zel/scenestore/transformation.hpp"
+#include "engine/zel/graphics/rendering/scenestore_transformation.hpp"
 
 namespace zel::graphics::procedural {
 
 class procedural_shard_transformation : public rendering::transformation {
 public:
-    explicit procedural_shard_transformation(const std::shared_ptr<scenestore::transformation>& source);
+    explicit procedural_shard_transformation(const std::shared_ptr<scenestore::transformation>& source)
+        : source_(source) {}
 
-    void evaluate(float time, rendering::transformation_matrix& m) override;
-    bool is_time_dependent() const override { return animated_; }
-    bool is_identity() const override { return !source_; }
+    // At `local_time`, whatever the frame's time.
+    void evaluate(float, rendering::transformation_matrix& m) override { source_.evaluate(local_time, m); }
+    bool is_time_dependent() const override { return source_.animated(); }
+    bool is_identity() const override { return !source_.source(); }
     bool is_simulated() const override { return true; }
     observable<rendering::transformation_state_changed>& state_observable() override { return state_; }
     std::shared_ptr<rendering::transformation> clone() const override;
@@ -24,11 +25,7 @@ public:
     float start_time = 0.0f;
 
 private:
-    std::shared_ptr<scenestore::transformation> source_;
-    bool animated_;
-    float cached_time_ = 0.0f;
-    bool valid_ = false;
-    math::matrix4 cached_matrix_ = math::matrix4::identity();
+    rendering::cached_scenestore_source source_;
     basic_observable<rendering::transformation_state_changed> state_;
 };
 

@@ -9,16 +9,20 @@
 
 namespace zel::graphics::rendering {
 
-class scenestore_transformation : public transformation {
+// A scene-store transformation with its last evaluation: what both
+// transformations that play a scene-store animation keep.
+class cached_scenestore_source {
 public:
-    explicit scenestore_transformation(const std::shared_ptr<scenestore::transformation>& source);
+    explicit cached_scenestore_source(const std::shared_ptr<scenestore::transformation>& source)
+        : source_(source), animated_(source && source->is_animated()) {}
 
-    void evaluate(float time, transformation_matrix& m) override;
-    bool is_time_dependent() const override { return animated_; }
-    bool is_identity() const override { return !source_; }
-    bool is_simulated() const override { return false; }
-    observable<transformation_state_changed>& state_observable() override { return state_; }
-    std::shared_ptr<transformation> clone() const override;
+    // The cached matrix at `time`, evaluated again only when none is held or
+    // an animated source is asked for another time (a NaN counts as the
+    // same); without a source, the identity flag.
+    void evaluate(float time, transformation_matrix& m);
+
+    const std::shared_ptr<scenestore::transformation>& source() const { return source_; }
+    bool animated() const { return animated_; }
 
 private:
     std::shared_ptr<scenestore::transformation> source_;
@@ -26,13 +30,22 @@ private:
     float cached_time_ = 0.0f;
     bool valid_ = false;
     math::matrix4 cached_matrix_ = math::matrix4::identity();
-    basic_observable<transformation_state_changed> state_;
 };
 
-// The evaluation both scene-store-driven transformations share: the cached
-// source matrix at `time`, re-evaluated only when invalid or when an
-// animated source is asked for another time (a NaN counts as the same).
-void evaluate_cached_source(const scenestore::transformation& source, bool animated, float time, bool& valid,
-                            float& cached_time, math::matrix4& cached_matrix);
+class scenestore_transformation : public transformation {
+public:
+    explicit scenestore_transformation(const std::shared_ptr<scenestore::transformation>& source) : source_(source) {}
+
+    void evaluate(float time, transformation_matrix& m) override { source_.evaluate(time, m); }
+    bool is_time_dependent() const override { return source_.animated(); }
+    bool is_identity() const override { return !source_.source(); }
+    bool is_simulated() const override { return false; }
+    observable<transformation_state_changed>& state_observable() override { return state_; }
+    std::shared_ptr<transformation> clone() const override;
+
+private:
+    cached_scenestore_source source_;
+    basic_observable<transformation_state_changed> state_;
+};
 
 }  // namespace zel::graphics::rendering
