@@ -18,7 +18,7 @@ struct viewport {
     // The whole target.
     viewport(std::int32_t width, std::int32_t height)
         : width(static_cast<float>(width)), height(static_cast<float>(height)) {}
-    viewport(float left, float top, float width, float height, float min_depth, float max_depth)
+    viewport(float left, float top, float width, float height, float min_depth = 0.0f, float max_depth = 1.0f)
         : left(left), top(top), width(width), height(height), min_depth(min_depth), max_depth(max_depth) {}
 };
 
