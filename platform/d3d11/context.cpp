@@ -378,8 +378,7 @@ void standin_context::ClearState() {
 void standin_context::Flush() { trace("ID3D11DeviceContext::Flush"); }
 
 // ---- draws and dispatches ----------------------------------------------------------------------------
-void standin_context::draw(const char* call, bool indexed) {
-    (void)call;
+void standin_context::draw(bool indexed) {
     submit([indexed](standin_context& target) {
         const context_bindings& b = target.bindings_;
         const auto* vertex =
@@ -394,41 +393,41 @@ void standin_context::draw(const char* call, bool indexed) {
 
 void standin_context::Draw(UINT vertex_count, UINT start_vertex) {
     trace("ID3D11DeviceContext::Draw", vertex_count, start_vertex);
-    draw("Draw", false);
+    draw(false);
 }
 
 void standin_context::DrawIndexed(UINT index_count, UINT start_index, INT base_vertex) {
     trace("ID3D11DeviceContext::DrawIndexed", index_count, start_index, base_vertex);
-    draw("DrawIndexed", true);
+    draw(true);
 }
 
 void standin_context::DrawInstanced(UINT vertex_count, UINT instance_count, UINT start_vertex, UINT start_instance) {
     trace("ID3D11DeviceContext::DrawInstanced", vertex_count, instance_count, start_vertex, start_instance);
-    draw("DrawInstanced", false);
+    draw(false);
 }
 
 void standin_context::DrawIndexedInstanced(UINT index_count, UINT instance_count, UINT start_index, INT base_vertex,
                                            UINT start_instance) {
     trace("ID3D11DeviceContext::DrawIndexedInstanced", index_count, instance_count, start_index, base_vertex,
           start_instance);
-    draw("DrawIndexedInstanced", true);
+    draw(true);
 }
 
 void standin_context::DrawAuto() {
     trace("ID3D11DeviceContext::DrawAuto");
-    draw("DrawAuto", false);
+    draw(false);
 }
 
 void standin_context::DrawInstancedIndirect(ID3D11Buffer* arguments, UINT offset) {
     trace("ID3D11DeviceContext::DrawInstancedIndirect", static_cast<const void*>(arguments), offset);
     if (!arguments) return;
-    draw("DrawInstancedIndirect", false);
+    draw(false);
 }
 
 void standin_context::DrawIndexedInstancedIndirect(ID3D11Buffer* arguments, UINT offset) {
     trace("ID3D11DeviceContext::DrawIndexedInstancedIndirect", static_cast<const void*>(arguments), offset);
     if (!arguments) return;
-    draw("DrawIndexedInstancedIndirect", true);
+    draw(true);
 }
 
 void standin_context::Dispatch(UINT x, UINT y, UINT z) {

@@ -511,7 +511,8 @@ private:
                     Interface* const* items, UINT capacity);
     template <class Interface>
     void bind_shader(const char* call, shader_stage stage, Interface* shader, UINT instance_count);
-    void draw(const char* call, bool indexed);
+    // Counts a draw, as valid when the state it needs is bound.
+    void draw(bool indexed);
     void clear_view(ID3D11View* view, const std::array<std::uint32_t, 4>& words, bool as_float,
                     const FLOAT* color);
 

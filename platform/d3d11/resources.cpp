@@ -147,12 +147,6 @@ bool valid_usage(D3D11_USAGE usage, UINT cpu_access, UINT bind_flags, bool has_d
     }
 }
 
-template <class Created, class Interface>
-HRESULT hand_out(Created* created, Interface** out) {
-    *out = created;
-    return S_OK;
-}
-
 }  // namespace
 
 HRESULT standin_device::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* data,
@@ -180,7 +174,8 @@ HRESULT standin_device::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_
                            desc->CPUAccessFlags, desc->MiscFlags, buffer_layout(desc->ByteWidth), 1};
     auto* created = new standin_buffer(this, *desc, std::move(memory));
     created->initialise(data);
-    return hand_out(created, buffer);
+    *buffer = created;
+    return S_OK;
 }
 
 namespace {
@@ -210,7 +205,8 @@ HRESULT standin_device::CreateTexture1D(const D3D11_TEXTURE1D_DESC* desc, const 
                            d.MiscFlags, std::move(layouts), mips};
     auto* created = new standin_texture_1d(this, d, std::move(memory));
     created->initialise(data);
-    return hand_out(created, texture);
+    *texture = created;
+    return S_OK;
 }
 
 HRESULT standin_device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* data,
@@ -232,7 +228,8 @@ HRESULT standin_device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const 
                            d.MiscFlags, std::move(layouts), mips};
     auto* created = new standin_texture_2d(this, d, std::move(memory));
     created->initialise(data);
-    return hand_out(created, texture);
+    *texture = created;
+    return S_OK;
 }
 
 HRESULT standin_device::CreateTexture3D(const D3D11_TEXTURE3D_DESC* desc, const D3D11_SUBRESOURCE_DATA* data,
@@ -253,7 +250,8 @@ HRESULT standin_device::CreateTexture3D(const D3D11_TEXTURE3D_DESC* desc, const 
                            d.MiscFlags, std::move(layouts), mips};
     auto* created = new standin_texture_3d(this, d, std::move(memory));
     created->initialise(data);
-    return hand_out(created, texture);
+    *texture = created;
+    return S_OK;
 }
 
 namespace {

@@ -139,6 +139,9 @@ machine_description& machine();
 //                                    "current_mode": { "width": 2560, "height": 1440 },
 //                                    "modes": [ { "width": 2560, "height": 1440,
 //                                                 "refresh": [60, 1], "format": 28 } ] } ] } ] }
+// An adapter's Direct3D 11 answers go under "features": { "d3d11": {
+// "runtime_minor": 0, "d3d9_shadow_support": false,
+// "pixel_shader_min_precision": 1, "format_support": [[85, 0]] } }.
 // Missing keys keep their defaults (an adapter without "outputs" has the
 // default monitor, "outputs": [] has none). Unknown keys are ignored
 // so that later stand-ins can add their own.
