@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dxgi/d3d_common.hpp"
 #include "platform/dxgi/dxgi.hpp"
 
 using UINT8 = std::uint8_t;
@@ -28,18 +29,6 @@ using FLOAT = float;
 using D3D12_GPU_VIRTUAL_ADDRESS = std::uint64_t;
 
 // ---- feature levels and feature queries ----------------------------------------------
-enum D3D_FEATURE_LEVEL : std::int32_t {
-    D3D_FEATURE_LEVEL_9_1 = 0x9100,
-    D3D_FEATURE_LEVEL_9_2 = 0x9200,
-    D3D_FEATURE_LEVEL_9_3 = 0x9300,
-    D3D_FEATURE_LEVEL_10_0 = 0xa000,
-    D3D_FEATURE_LEVEL_10_1 = 0xa100,
-    D3D_FEATURE_LEVEL_11_0 = 0xb000,
-    D3D_FEATURE_LEVEL_11_1 = 0xb100,
-    D3D_FEATURE_LEVEL_12_0 = 0xc000,
-    D3D_FEATURE_LEVEL_12_1 = 0xc100,
-};
-
 enum D3D12_FEATURE : std::int32_t {
     D3D12_FEATURE_D3D12_OPTIONS = 0,
     D3D12_FEATURE_ARCHITECTURE = 1,
@@ -939,14 +928,6 @@ struct D3D12_INFO_QUEUE_FILTER {
 };
 
 // ---- interfaces ---------------------------------------------------------------------------------
-// A buffer of bytes handed out by the serializers.
-class ID3D10Blob : public IUnknown {
-public:
-    virtual void* GetBufferPointer() = 0;
-    virtual SIZE_T GetBufferSize() = 0;
-};
-using ID3DBlob = ID3D10Blob;
-
 class ID3D12Debug : public IUnknown {
 public:
     virtual void EnableDebugLayer() = 0;
@@ -1147,7 +1128,6 @@ PLATFORM_COM_INTERFACE_ID(ID3D12Device2, 0x232);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device3, 0x233);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device4, 0x234);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device5, 0x235);
-PLATFORM_COM_INTERFACE_ID(ID3D10Blob, 0x240);
 PLATFORM_COM_INTERFACE_ID(ID3D12Debug, 0x241);
 PLATFORM_COM_INTERFACE_ID(ID3D12Debug1, 0x242);
 PLATFORM_COM_INTERFACE_ID(ID3D12InfoQueue, 0x243);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/d3d12/d3d12.hpp"
+#include "platform/dxgi/format_layout.hpp"
 
 namespace platform::d3d12 {
 
@@ -17,17 +18,8 @@ namespace platform::d3d12 {
 bool tracing();
 void trace_call(std::string text);
 
-// How one format is laid out in memory: blocks of block_width x
-// block_height texels of block_bytes each (1 x 1 for plain formats). Zero
-// bytes: a format with no memory layout of its own (unknown, video).
-struct format_layout {
-    UINT block_width = 1;
-    UINT block_height = 1;
-    UINT block_bytes = 0;
-    // R1_UNORM packs eight texels into one byte.
-    UINT texels_per_byte = 1;
-};
-format_layout layout_of(DXGI_FORMAT format);
+using dxgi::format_layout;
+using dxgi::layout_of;
 
 // The copyable footprints of a description: the platform's row pitch and
 // placement alignments; returns false for a description it cannot lay out.
@@ -218,16 +210,7 @@ struct descriptor_registry {
                      D3D12_DESCRIPTOR_HEAP_TYPE type);
 };
 
-class standin_blob final : public com::ref_counted<ID3D10Blob> {
-public:
-    explicit standin_blob(std::vector<std::byte> bytes) : bytes_(std::move(bytes)) {}
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    void* GetBufferPointer() override { return bytes_.data(); }
-    SIZE_T GetBufferSize() override { return bytes_.size(); }
-
-private:
-    std::vector<std::byte> bytes_;
-};
+using com::standin_blob;
 
 class standin_root_signature final : public object<ID3D12RootSignature> {
 public:

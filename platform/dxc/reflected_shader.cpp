@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
 
 #include <spirv_cross.hpp>
+
+#include "platform/dxc/dxc.hpp"
 
 namespace platform::dxc {
 namespace {
@@ -613,6 +616,24 @@ reflected_shader reflect_spirv(const std::vector<std::uint32_t>& words, const re
                                const shader_declarations& declarations) {
     spirv_reader reader(words, shifts, declarations);
     return reader.read();
+}
+
+std::optional<code_part> read_code_part(const std::vector<shader_part>& parts, std::size_t index) {
+    if (index >= parts.size() || parts[index].kind != hlsl::DFCC_DXIL) return std::nullopt;
+    code_part code;
+    const auto& bytes = parts[index].bytes;
+    if (!bytes.empty() && bytes.size() % 4 == 0) {
+        code.words.resize(bytes.size() / 4);
+        std::memcpy(code.words.data(), bytes.data(), bytes.size());
+    }
+    for (const shader_part& part : parts) {
+        if (part.kind == register_shift_part_kind()) {
+            code.shifts = read_register_shift_part(part.bytes);
+        } else if (part.kind == declarations_part_kind()) {
+            code.declarations = read_declarations_part(part.bytes);
+        }
+    }
+    return code;
 }
 
 }  // namespace platform::dxc
