@@ -213,9 +213,9 @@ TEST(DXGetErrorString, NamesAndDescribesEveryResultTheStandInsReturn) {
     for (HRESULT hr : returned) {
         SCOPED_TRACE(hr);
         // The names agree with those the stand-ins' own messages use.
-        EXPECT_EQ(DXGetErrorStringA(hr), platform::com::hresult_name(hr).rfind("0x", 0) == 0
+        EXPECT_EQ(DXGetErrorStringA(hr), platform::win32::hresult_name(hr).rfind("0x", 0) == 0
                                              ? std::string(DXGetErrorStringA(hr))
-                                             : platform::com::hresult_name(hr));
+                                             : platform::win32::hresult_name(hr));
         EXPECT_STRNE(DXGetErrorStringA(hr), "Unknown HRESULT");
         EXPECT_STRNE(DXGetErrorDescriptionA(hr), "No description is known for this result code.");
     }
