@@ -36,11 +36,14 @@ image blank(int side, float r, float g, float b, float a) {
     return result;
 }
 
-bool write_png(const image& picture, const std::string& path) {
-    std::vector<std::uint8_t> bytes(picture.rgba.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(std::lround(std::clamp(picture.rgba[i], 0.0f, 1.0f) * 255.0f));
-    if (!stbi_write_png(path.c_str(), picture.width, picture.height, 4, bytes.data(), picture.width * 4)) {
+// Opaque pictures are written as RGB, as such files usually are.
+bool write_png(const image& picture, int channels, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < picture.rgba.size(); ++i) {
+        if (static_cast<int>(i % 4) < channels)
+            bytes.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(picture.rgba[i], 0.0f, 1.0f) * 255.0f)));
+    }
+    if (!stbi_write_png(path.c_str(), picture.width, picture.height, channels, bytes.data(), picture.width * channels)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
@@ -49,13 +52,11 @@ bool write_png(const image& picture, const std::string& path) {
 
 // A side × side crop of the photograph, its top left corner at (x0, y0).
 bool write_crop(const std::uint8_t* photo, int photo_width, int x0, int y0, int side, const std::string& path) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(side) * side * 4);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(side) * side * 3);
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            for (int c = 0; c < 4; ++c)
-                bytes[(static_cast<std::size_t>(y) * side + x) * 4 + c] =
-                    c == 3 ? 255 : photo[(static_cast<std::size_t>(y0 + y) * photo_width + x0 + x) * 3 + c];
-    if (!stbi_write_png(path.c_str(), side, side, 4, bytes.data(), side * 4)) {
+        std::copy_n(photo + (static_cast<std::size_t>(y0 + y) * photo_width + x0) * 3, side * 3,
+                    bytes.data() + static_cast<std::size_t>(y) * side * 3);
+    if (!stbi_write_png(path.c_str(), side, side, 3, bytes.data(), side * 3)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
@@ -223,8 +224,8 @@ int main(int argc, char** argv) {
     const int y0 = (height - 1024) / 2;
     bool ok = write_crop(photo, width, x0, y0, 1024, bench + "/photograph.png") &&
               write_crop(photo, width, x0 + 300, y0 + 590, 64, tests + "/opaque.png") &&
-              write_png(line_art(1024), bench + "/line_art.png") && write_png(normal_map(1024), bench + "/normal_map.png") &&
-              write_png(icon(1024), bench + "/icon.png") && write_png(icon(512), tests + "/icon.png");
+              write_png(line_art(1024), 3, bench + "/line_art.png") && write_png(normal_map(1024), 3, bench + "/normal_map.png") &&
+              write_png(icon(1024), 4, bench + "/icon.png") && write_png(icon(512), 4, tests + "/icon.png");
     stbi_image_free(photo);
     return ok ? 0 : 1;
 }
