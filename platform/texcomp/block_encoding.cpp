@@ -10,6 +10,7 @@
 #include "platform/texcomp/bc6h_codec.hpp"
 #include "platform/texcomp/bc7_encoder.hpp"
 #include "platform/texcomp/bc7_kit.hpp"
+#include "platform/texcomp/block_workers.hpp"
 #include "platform/texcomp/channel_block_encoder.hpp"
 #include "platform/texcomp/pixel_layout.hpp"
 
@@ -76,17 +77,19 @@ kit_status encode_squish_colour(const std::uint8_t* rgba, const kit_texture& des
                       squish_fit(quality);
     const block_grid grid = grid_of(destination, 4, 4);
     const std::uint32_t bytes = block_size(destination.format);
-    std::uint8_t pixels[64];
-    int mask = 0;
-    for (std::uint32_t by = 0; by < grid.down; ++by) {
-        for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-            gather_bytes(rgba, grid, bx, by, pixels, &mask);
-            if (destination.format == kit_format::bc1) {
-                for (int p = 0; p < 16; ++p) pixels[p * 4 + 3] = 255;
+    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+        std::uint8_t pixels[64];
+        int mask = 0;
+        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
+            for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
+                gather_bytes(rgba, grid, bx, by, pixels, &mask);
+                if (destination.format == kit_format::bc1) {
+                    for (int p = 0; p < 16; ++p) pixels[p * 4 + 3] = 255;
+                }
+                squish::CompressMasked(pixels, mask, destination.data + (by * grid.across + bx) * bytes, flags);
             }
-            squish::CompressMasked(pixels, mask, destination.data + (by * grid.across + bx) * bytes, flags);
         }
-    }
+    });
     return kit_status::ok;
 }
 
@@ -96,19 +99,21 @@ kit_status encode_channels(const std::uint8_t* rgba, const kit_texture& destinat
     const bool thorough = quality >= fast_quality;
     const block_grid grid = grid_of(destination, 4, 4);
     const std::uint32_t bytes = block_size(destination.format);
-    std::uint8_t pixels[64];
-    std::uint8_t values[16];
-    int mask = 0;
-    for (std::uint32_t by = 0; by < grid.down; ++by) {
-        for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-            gather_bytes(rgba, grid, bx, by, pixels, &mask);
-            std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
-            for (int channel = 0; channel < channels; ++channel) {
-                for (int p = 0; p < 16; ++p) values[p] = pixels[p * 4 + channel];
-                encode_channel_block(values, static_cast<std::uint16_t>(mask), thorough, out + channel * 8);
+    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+        std::uint8_t pixels[64];
+        std::uint8_t values[16];
+        int mask = 0;
+        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
+            for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
+                gather_bytes(rgba, grid, bx, by, pixels, &mask);
+                std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
+                for (int channel = 0; channel < channels; ++channel) {
+                    for (int p = 0; p < 16; ++p) values[p] = pixels[p * 4 + channel];
+                    encode_channel_block(values, static_cast<std::uint16_t>(mask), thorough, out + channel * 8);
+                }
             }
         }
-    }
+    });
     return kit_status::ok;
 }
 
@@ -116,26 +121,30 @@ kit_status encode_bc6h(const float* rgba, const kit_texture& destination, float 
     const bool is_signed = destination.format == kit_format::bc6h_sf;
     const int refine = quality < fast_quality ? 1 : 3;
     const block_grid grid = grid_of(destination, 4, 4);
-    float pixels[64];
-    for (std::uint32_t by = 0; by < grid.down; ++by) {
-        for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-            gather_floats(rgba, grid, bx, by, pixels);
-            encode_bc6h_block(pixels, is_signed, refine, destination.data + (by * grid.across + bx) * 16);
+    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+        float pixels[64];
+        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
+            for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
+                gather_floats(rgba, grid, bx, by, pixels);
+                encode_bc6h_block(pixels, is_signed, refine, destination.data + (by * grid.across + bx) * 16);
+            }
         }
-    }
+    });
     return kit_status::ok;
 }
 
 kit_status encode_bc7(const std::uint8_t* rgba, const kit_texture& destination, float quality) {
     const bc7_enc_settings settings = quality < fast_quality ? bc7_profile_alpha_ultra_fast() : bc7_profile_alpha_slow();
     const block_grid grid = grid_of(destination, 4, 4);
-    std::uint8_t pixels[64];
-    for (std::uint32_t by = 0; by < grid.down; ++by) {
-        for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-            gather_bytes(rgba, grid, bx, by, pixels, nullptr);
-            encode_bc7_block(pixels, destination.data + (by * grid.across + bx) * 16, settings);
+    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+        std::uint8_t pixels[64];
+        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
+            for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
+                gather_bytes(rgba, grid, bx, by, pixels, nullptr);
+                encode_bc7_block(pixels, destination.data + (by * grid.across + bx) * 16, settings);
+            }
         }
-    }
+    });
     return kit_status::ok;
 }
 

@@ -74,8 +74,10 @@ static_assert(sizeof(kit_texture) == kit_texture_size);
 // size of the kit's own record, which the kit checks before reading it.
 struct compress_options {
     std::uint32_t size = 0;  // compress_options_size
-    // The stand-in always works on the calling thread; the switch is kept so
-    // callers state what they rely on.
+    // Recorded as given. The stand-in spreads the blocks of a call over its
+    // workers (block_workers.hpp) whatever the switch says: its output does
+    // not depend on the number of threads, and the converter, its one
+    // caller, wants its block work on every core.
     std::uint32_t disable_multithreading = 0;
     // 0 (fastest) to 1 (best). Block encoders map it to their own effort:
     // libsquish's range fit below 0.1, cluster fit below 0.5, iterative
