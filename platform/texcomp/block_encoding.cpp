@@ -12,6 +12,7 @@
 #include "platform/texcomp/bc7_kit.hpp"
 #include "platform/texcomp/block_workers.hpp"
 #include "platform/texcomp/channel_block_encoder.hpp"
+#include "platform/texcomp/colour_block_encoder.hpp"
 #include "platform/texcomp/pixel_layout.hpp"
 
 namespace platform::texcomp {
@@ -67,10 +68,48 @@ int squish_fit(float quality) {
                                         : squish::kColourIterativeClusterFit;
 }
 
-// BC1 to BC3. BC1 is encoded as opaque colour: libsquish would otherwise
-// punch pixels with alpha below one half out to transparent black, which
-// loses their colour in the RGB formats.
+// BC2's explicit alpha: four bits per pixel, rounded.
+void encode_explicit_alpha(const std::uint8_t* rgba, std::uint8_t* block) {
+    for (int p = 0; p < 16; p += 2) {
+        const int low = (rgba[p * 4 + 3] * 15 + 127) / 255;
+        const int high = (rgba[p * 4 + 7] * 15 + 127) / 255;
+        block[p / 2] = static_cast<std::uint8_t>(low | (high << 4));
+    }
+}
+
+// BC1 to BC3 at the fastest quality: our colour encoder, and for BC3 the
+// single-channel encoder on alpha.
+kit_status encode_colour_fast(const std::uint8_t* rgba, const kit_texture& destination) {
+    const block_grid grid = grid_of(destination, 4, 4);
+    const std::uint32_t bytes = block_size(destination.format);
+    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+        std::uint8_t pixels[64];
+        std::uint8_t alpha[16];
+        int mask = 0;
+        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
+            for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
+                gather_bytes(rgba, grid, bx, by, pixels, &mask);
+                std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
+                if (destination.format == kit_format::bc3) {
+                    for (int p = 0; p < 16; ++p) alpha[p] = pixels[p * 4 + 3];
+                    encode_channel_block(alpha, static_cast<std::uint16_t>(mask), false, out);
+                    out += 8;
+                } else if (destination.format == kit_format::bc2) {
+                    encode_explicit_alpha(pixels, out);
+                    out += 8;
+                }
+                encode_colour_block(pixels, static_cast<std::uint16_t>(mask), 3, out);
+            }
+        }
+    });
+    return kit_status::ok;
+}
+
+// BC1 to BC3 at the other qualities. BC1 is encoded as opaque colour:
+// libsquish would otherwise punch pixels with alpha below one half out to
+// transparent black, which loses their colour in the RGB formats.
 kit_status encode_squish_colour(const std::uint8_t* rgba, const kit_texture& destination, float quality) {
+    if (quality < fast_quality) return encode_colour_fast(rgba, destination);
     const int flags = (destination.format == kit_format::bc1   ? squish::kDxt1
                        : destination.format == kit_format::bc2 ? squish::kDxt3
                                                                : squish::kDxt5) |
