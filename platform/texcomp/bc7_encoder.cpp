@@ -37,7 +37,7 @@ struct part_fit {
     int code[2][4] = {};
     int pbit[2] = {};
     std::uint8_t index[16] = {};
-    float error = std::numeric_limits<float>::max();
+    float error = std::numeric_limits<float>::max();  // weighted as the spec says
 };
 
 // What a part is fitted with.
@@ -354,7 +354,8 @@ part_spec spec_for(int mode, int refine, const search& how) {
     spec.pbits = info.unique_pbits ? pbit_kind::unique : info.shared_pbits ? pbit_kind::shared : pbit_kind::none;
     spec.index_bits = info.index_bits;
     spec.refine_iterations = refine;
-    spec.exhaustive_pbits = how.exhaustive_pbits;
+    // Mode 7's five-bit endpoints depend on their p-bits too much to guess.
+    spec.exhaustive_pbits = how.exhaustive_pbits || mode == 7;
     spec.opaque_alpha = how.opaque && spec.channel_count == 4;
     spec.weight[3] = how.alpha_weight;
     return spec;
@@ -547,7 +548,7 @@ void encode_bc7_block(const std::uint8_t* rgba, std::uint8_t* block, const bc7_e
         how.opaque = how.opaque && input[p][3] == 255.0f;
         uniform = uniform && input[p] == input[0];
     }
-    how.alpha_weight = how.opaque || settings.mode_selection[1] ? 1.0f : alpha_weight;
+    if (!how.opaque && !settings.mode_selection[1]) how.alpha_weight = alpha_weight;
     const auto refine = [&](int mode) { return std::max(1, settings.refine_iterations[mode]); };
 
     block_state best = try_single_subset(input, 6, refine(6), how);
