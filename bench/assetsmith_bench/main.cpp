@@ -274,7 +274,7 @@ public:
                     "brackets):\n");
         for (const bench_image& image : images()) {
             std::printf("\n%s\n", image.name.c_str());
-            std::printf("  %-10s %-3s %9s %9s %9s %7s  %-15s %-15s %s\n", "format", "q", "project", "1 thread",
+            std::printf("  %-10s %-3s %9s %9s %9s %7s  %-17s %-17s %s\n", "format", "q", "project", "1 thread",
                         "reference", "ratio", "PSNR project", "PSNR reference", "goal");
             for (const format_case& format : formats) {
                 for (const std::int32_t quality : {0, 1}) print_row(image, format, quality);
@@ -299,8 +299,8 @@ private:
     static std::string psnr_text(const result* r) {
         if (!r) return "-";
         char text[64];
-        if (std::isnan(r->alpha_psnr)) std::snprintf(text, sizeof text, "%.2f", r->psnr);
-        else std::snprintf(text, sizeof text, "%.2f (%.2f)", r->psnr, r->alpha_psnr);
+        if (std::isnan(r->alpha_psnr)) std::snprintf(text, sizeof text, "%.3f", r->psnr);
+        else std::snprintf(text, sizeof text, "%.3f (%.3f)", r->psnr, r->alpha_psnr);
         return text;
     }
 
@@ -327,7 +327,7 @@ private:
                 goal = std::string("vs own BC3 q0, <= 4x: ") + (ratio <= 4.0 ? "met" : "NOT met");
             }
         }
-        std::printf("  %-10s %-3d %9.2f %9.2f %9.2f %7.2f  %-15s %-15s %s\n", format.name, quality, all->milliseconds,
+        std::printf("  %-10s %-3d %9.2f %9.2f %9.2f %7.2f  %-17s %-17s %s\n", format.name, quality, all->milliseconds,
                     one ? one->milliseconds : NAN, other ? other->milliseconds : NAN, ratio, psnr_text(all).c_str(),
                     format.has_reference ? psnr_text(other).c_str() : "-", goal.c_str());
     }

@@ -63,9 +63,20 @@ void gather_bytes(const std::uint8_t* rgba8, const block_grid& grid, std::uint32
 }
 
 int squish_fit(float quality) {
-    return quality < fast_quality       ? squish::kColourRangeFit
-           : quality < thorough_quality ? squish::kColourClusterFit
-                                        : squish::kColourIterativeClusterFit;
+    return quality < thorough_quality ? squish::kColourClusterFit : squish::kColourIterativeClusterFit;
+}
+
+// Grey blocks (line art, scanned text) whose own fit leaves more than this
+// squared error also get libsquish's cluster fit: on a few grey levels its
+// ordering of the pixels into the palette beats a line fit, elsewhere it
+// costs ten times as much for nothing.
+constexpr int cluster_fit_worthwhile_error = 3000;
+
+bool is_grey(const std::uint8_t* rgba) {
+    for (int p = 0; p < 16; ++p) {
+        if (rgba[p * 4] != rgba[p * 4 + 1] || rgba[p * 4 + 1] != rgba[p * 4 + 2]) return false;
+    }
+    return true;
 }
 
 // BC2's explicit alpha: four bits per pixel, rounded.
@@ -77,9 +88,16 @@ void encode_explicit_alpha(const std::uint8_t* rgba, std::uint8_t* block) {
     }
 }
 
-// BC1 to BC3 at the fastest quality: our colour encoder, and for BC3 the
-// single-channel encoder on alpha.
-kit_status encode_colour_fast(const std::uint8_t* rgba, const kit_texture& destination) {
+// BC1 to BC3: our colour encoder, the single-channel encoder on BC3's alpha
+// and BC2's alpha rounded to four bits. Below the fast quality only the
+// four-colour fit runs; above it BC1 also fits three colours, the endpoints
+// are polished, and grey blocks may take libsquish's cluster fit. BC1 is
+// encoded as opaque colour (no transparent entry), as the RGB formats want.
+kit_status encode_colour(const std::uint8_t* rgba, const kit_texture& destination, float quality) {
+    const bool fast = quality < fast_quality;
+    const bool bc1 = destination.format == kit_format::bc1;
+    const int squish_flags = (bc1 ? squish::kDxt1 : destination.format == kit_format::bc2 ? squish::kDxt3 : squish::kDxt5) |
+                             squish_fit(quality);
     const block_grid grid = grid_of(destination, 4, 4);
     const std::uint32_t bytes = block_size(destination.format);
     for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
@@ -89,43 +107,33 @@ kit_status encode_colour_fast(const std::uint8_t* rgba, const kit_texture& desti
         for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
             for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
                 gather_bytes(rgba, grid, bx, by, pixels, &mask);
+                const auto counted = static_cast<std::uint16_t>(mask);
                 std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
                 if (destination.format == kit_format::bc3) {
                     for (int p = 0; p < 16; ++p) alpha[p] = pixels[p * 4 + 3];
-                    encode_channel_block(alpha, static_cast<std::uint16_t>(mask), false, out);
-                    out += 8;
+                    encode_channel_block(alpha, counted, !fast, out);
                 } else if (destination.format == kit_format::bc2) {
                     encode_explicit_alpha(pixels, out);
-                    out += 8;
                 }
-                encode_colour_block(pixels, static_cast<std::uint16_t>(mask), 3, out);
-            }
-        }
-    });
-    return kit_status::ok;
-}
-
-// BC1 to BC3 at the other qualities. BC1 is encoded as opaque colour:
-// libsquish would otherwise punch pixels with alpha below one half out to
-// transparent black, which loses their colour in the RGB formats.
-kit_status encode_squish_colour(const std::uint8_t* rgba, const kit_texture& destination, float quality) {
-    if (quality < fast_quality) return encode_colour_fast(rgba, destination);
-    const int flags = (destination.format == kit_format::bc1   ? squish::kDxt1
-                       : destination.format == kit_format::bc2 ? squish::kDxt3
-                                                               : squish::kDxt5) |
-                      squish_fit(quality);
-    const block_grid grid = grid_of(destination, 4, 4);
-    const std::uint32_t bytes = block_size(destination.format);
-    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
-        std::uint8_t pixels[64];
-        int mask = 0;
-        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
-            for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-                gather_bytes(rgba, grid, bx, by, pixels, &mask);
-                if (destination.format == kit_format::bc1) {
-                    for (int p = 0; p < 16; ++p) pixels[p * 4 + 3] = 255;
+                std::uint8_t* colour = bc1 ? out : out + 8;
+                if (fast) {
+                    encode_colour_block(pixels, counted, 3, false, colour);
+                    continue;
                 }
-                squish::CompressMasked(pixels, mask, destination.data + (by * grid.across + bx) * bytes, flags);
+                encode_colour_block(pixels, counted, 4, bc1, colour);
+                polish_colour_block(pixels, counted, 2, colour);
+                const int own_error = colour_block_error(pixels, counted, colour);
+                if (own_error > cluster_fit_worthwhile_error && is_grey(pixels)) {
+                    if (bc1) {
+                        for (int p = 0; p < 16; ++p) pixels[p * 4 + 3] = 255;
+                    }
+                    std::uint8_t cluster[16];
+                    squish::CompressMasked(pixels, mask, cluster, squish_flags);
+                    std::uint8_t* cluster_colour = bc1 ? cluster : cluster + 8;
+                    polish_colour_block(pixels, counted, 2, cluster_colour);
+                    if (colour_block_error(pixels, counted, cluster_colour) < own_error)
+                        std::copy_n(cluster_colour, 8, colour);
+                }
             }
         }
     });
@@ -245,7 +253,7 @@ kit_status encode_blocks(const std::uint8_t* rgba8, const kit_texture& destinati
     switch (destination.format) {
     case kit_format::bc1:
     case kit_format::bc2:
-    case kit_format::bc3: return encode_squish_colour(rgba8, destination, quality);
+    case kit_format::bc3: return encode_colour(rgba8, destination, quality);
     case kit_format::bc4:
     case kit_format::bc5: return encode_channels(rgba8, destination, quality);
     case kit_format::bc7: return encode_bc7(rgba8, destination, quality);

@@ -52,6 +52,7 @@ const single_colour_table& single_colours() {
 
 struct colour_fit {
     int code[2] = {};  // 565 endpoint values
+    bool three = false;  // the three-colour kind (BC1 only)
     std::uint8_t index[16] = {};
     int error = std::numeric_limits<int>::max();
 };
@@ -69,19 +70,26 @@ int pack565(const float rgb[3]) {
     return (q(rgb[0], 31) << 11) | (q(rgb[1], 63) << 5) | q(rgb[2], 31);
 }
 
-// Nearest four-colour entry of every counted pixel and the summed squared
-// error. Key = error × 4 + entry, so the search is a plain minimum.
+// Nearest entry of every counted pixel and the summed squared error: four
+// colours, or in the three-colour kind the endpoints and their midpoint
+// (the fourth entry, black, is left for pixels the block makes
+// transparent). Key = error × 4 + entry, so the search is a plain minimum.
 int assign(const int pixels[16][3], std::uint16_t mask, colour_fit& fit) {
+    const bool three_colours = fit.three;
     int palette[4][3];
     unpack(fit.code[0], palette[0]);
     unpack(fit.code[1], palette[1]);
     for (int c = 0; c < 3; ++c) {
-        palette[2][c] = (2 * palette[0][c] + palette[1][c]) / 3;
-        palette[3][c] = (palette[0][c] + 2 * palette[1][c]) / 3;
+        if (three_colours) {
+            palette[2][c] = (palette[0][c] + palette[1][c]) / 2;
+        } else {
+            palette[2][c] = (2 * palette[0][c] + palette[1][c]) / 3;
+            palette[3][c] = (palette[0][c] + 2 * palette[1][c]) / 3;
+        }
     }
     int key[16];
     for (int p = 0; p < 16; ++p) key[p] = std::numeric_limits<int>::max();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < (three_colours ? 3 : 4); ++i) {
         for (int p = 0; p < 16; ++p) {
             const int dr = pixels[p][0] - palette[i][0];
             const int dg = pixels[p][1] - palette[i][1];
@@ -101,7 +109,9 @@ int assign(const int pixels[16][3], std::uint16_t mask, colour_fit& fit) {
 
 // Endpoints that fit the current indices best in the least-squares sense.
 bool least_squares(const int pixels[16][3], std::uint16_t mask, const colour_fit& fit, float low[3], float high[3]) {
-    static constexpr float weight1[4] = {0.0f, 1.0f, 1.0f / 3.0f, 2.0f / 3.0f};
+    static constexpr float four[4] = {0.0f, 1.0f, 1.0f / 3.0f, 2.0f / 3.0f};
+    static constexpr float three[4] = {0.0f, 1.0f, 0.5f, 0.0f};
+    const float* weight1 = fit.three ? three : four;
     float aa = 0, ab = 0, bb = 0;
     float ax[3] = {}, bx[3] = {};
     for (int p = 0; p < 16; ++p) {
@@ -126,18 +136,27 @@ bool least_squares(const int pixels[16][3], std::uint16_t mask, const colour_fit
     return true;
 }
 
-colour_fit fit_endpoints(const int pixels[16][3], std::uint16_t mask, const float low[3], const float high[3]) {
+colour_fit fit_endpoints(const int pixels[16][3], std::uint16_t mask, const float low[3], const float high[3],
+                         bool three) {
     colour_fit fit;
+    fit.three = three;
     fit.code[0] = pack565(low);
     fit.code[1] = pack565(high);
     assign(pixels, mask, fit);
     return fit;
 }
 
-// Puts the block in the four-colour kind: endpoint 0 above endpoint 1, or
-// both equal with every index 0.
+// Orders the endpoints for the block's kind: for four colours endpoint 0
+// above endpoint 1, or both equal with every index 0; for three colours
+// endpoint 0 not above endpoint 1.
 void write_block(colour_fit fit, std::uint8_t block[8]) {
-    if (fit.code[0] < fit.code[1]) {
+    if (fit.three) {
+        if (fit.code[0] > fit.code[1]) {
+            std::swap(fit.code[0], fit.code[1]);
+            static constexpr std::uint8_t swapped[4] = {1, 0, 2, 3};
+            for (std::uint8_t& index : fit.index) index = swapped[index];
+        }
+    } else if (fit.code[0] < fit.code[1]) {
         std::swap(fit.code[0], fit.code[1]);
         static constexpr std::uint8_t swapped[4] = {1, 0, 3, 2};
         for (std::uint8_t& index : fit.index) index = swapped[index];
@@ -155,7 +174,8 @@ void write_block(colour_fit fit, std::uint8_t block[8]) {
 
 }  // namespace
 
-void encode_colour_block(const std::uint8_t rgba[64], std::uint16_t mask, int refinements, std::uint8_t block[8]) {
+void encode_colour_block(const std::uint8_t rgba[64], std::uint16_t mask, int refinements, bool three_colour_kind,
+                         std::uint8_t block[8]) {
     if (mask == 0) mask = 0xFFFF;
     int pixels[16][3];
     int count = 0;
@@ -232,17 +252,107 @@ void encode_colour_block(const std::uint8_t rgba[64], std::uint16_t mask, int re
         low[c] = std::clamp(mean[c] + t_min * axis[c], 0.0f, 255.0f);
         high[c] = std::clamp(mean[c] + t_max * axis[c], 0.0f, 255.0f);
     }
-    colour_fit best = fit_endpoints(pixels, mask, low, high);
-    for (int round = 0; round < std::max(1, refinements) && best.error > 0; ++round) {
-        if (!least_squares(pixels, mask, best, low, high)) break;
-        const colour_fit refined = fit_endpoints(pixels, mask, low, high);
-        if (refined.error >= best.error) break;
-        // The same indices would give the same endpoints again.
-        const bool settled = std::equal(refined.index, refined.index + 16, best.index);
-        best = refined;
-        if (settled) break;
+    const auto refine = [&](bool three) {
+        float from[3];
+        float to[3];
+        std::copy_n(low, 3, from);
+        std::copy_n(high, 3, to);
+        colour_fit best = fit_endpoints(pixels, mask, from, to, three);
+        for (int round = 0; round < std::max(1, refinements) && best.error > 0; ++round) {
+            if (!least_squares(pixels, mask, best, from, to)) break;
+            const colour_fit refined = fit_endpoints(pixels, mask, from, to, three);
+            if (refined.error >= best.error) break;
+            // The same indices would give the same endpoints again.
+            const bool settled = std::equal(refined.index, refined.index + 16, best.index);
+            best = refined;
+            if (settled) break;
+        }
+        return best;
+    };
+    colour_fit best = refine(false);
+    if (three_colour_kind && best.error > 0) {
+        const colour_fit three = refine(true);
+        if (three.error < best.error) best = three;
     }
     write_block(best, block);
+}
+
+void polish_colour_block(const std::uint8_t rgba[64], std::uint16_t mask, int passes, std::uint8_t block[8]) {
+    if (mask == 0) mask = 0xFFFF;
+    colour_fit best;
+    best.code[0] = block[0] | (block[1] << 8);
+    best.code[1] = block[2] | (block[3] << 8);
+    // Endpoint order chooses the kind; equal endpoints leave nothing to move.
+    if (best.code[0] == best.code[1]) return;
+    const bool three_colours = best.code[0] < best.code[1];
+    best.three = three_colours;
+    int pixels[16][3];
+    for (int p = 0; p < 16; ++p)
+        for (int c = 0; c < 3; ++c) pixels[p][c] = rgba[p * 4 + c];
+    if (three_colours) {
+        // Pixels that the block makes transparent keep their entry.
+        for (int p = 0; p < 16; ++p) {
+            const int index = (block[4 + p / 4] >> (2 * (p % 4))) & 3;
+            if (index == 3 && ((mask >> p) & 1)) return;
+        }
+    }
+    assign(pixels, mask, best);
+    // The channels' places in a 565 code: shift and largest value.
+    static constexpr int shifts[3] = {11, 5, 0};
+    static constexpr int limits[3] = {31, 63, 31};
+    for (int pass = 0; pass < passes && best.error > 0; ++pass) {
+        bool improved = false;
+        for (int endpoint = 0; endpoint < 2; ++endpoint) {
+            for (int channel = 0; channel < 3; ++channel) {
+                for (const int step : {-1, 1}) {
+                    const int value = ((best.code[endpoint] >> shifts[channel]) & limits[channel]) + step;
+                    if (value < 0 || value > limits[channel]) continue;
+                    colour_fit trial;
+                    trial.three = three_colours;
+                    trial.code[0] = best.code[0];
+                    trial.code[1] = best.code[1];
+                    trial.code[endpoint] =
+                        (best.code[endpoint] & ~(limits[channel] << shifts[channel])) | (value << shifts[channel]);
+                    // The step must not change the kind.
+                    if (three_colours ? trial.code[0] >= trial.code[1] : trial.code[0] <= trial.code[1]) continue;
+                    if (assign(pixels, mask, trial) < best.error) {
+                        best = trial;
+                        improved = true;
+                    }
+                }
+            }
+        }
+        if (!improved) break;
+    }
+    write_block(best, block);
+}
+
+int colour_block_error(const std::uint8_t rgba[64], std::uint16_t mask, const std::uint8_t block[8]) {
+    if (mask == 0) mask = 0xFFFF;
+    const int code0 = block[0] | (block[1] << 8);
+    const int code1 = block[2] | (block[3] << 8);
+    int palette[4][3];
+    unpack(code0, palette[0]);
+    unpack(code1, palette[1]);
+    for (int c = 0; c < 3; ++c) {
+        if (code0 > code1) {
+            palette[2][c] = (2 * palette[0][c] + palette[1][c]) / 3;
+            palette[3][c] = (palette[0][c] + 2 * palette[1][c]) / 3;
+        } else {
+            palette[2][c] = (palette[0][c] + palette[1][c]) / 2;
+            palette[3][c] = 0;
+        }
+    }
+    int error = 0;
+    for (int p = 0; p < 16; ++p) {
+        if (!((mask >> p) & 1)) continue;
+        const int index = (block[4 + p / 4] >> (2 * (p % 4))) & 3;
+        for (int c = 0; c < 3; ++c) {
+            const int d = rgba[p * 4 + c] - palette[index][c];
+            error += d * d;
+        }
+    }
+    return error;
 }
 
 }  // namespace platform::texcomp

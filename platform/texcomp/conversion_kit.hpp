@@ -1,8 +1,9 @@
 #pragma once
 // Stand-in for the general texture conversion kit: converts a texture
 // between the kit's pixel layouts and encodes its block formats. The records
-// and format codes are the kit's; the work is ours (libsquish for BC1 to BC5,
-// the ASTC encoder library for ASTC, our own BC6H and BC7 encoders).
+// and format codes are the kit's; the work is ours (our own BC1 to BC7
+// encoders, with libsquish's cluster fit for some grey BC1 to BC3 blocks, and
+// the ASTC encoder library for ASTC).
 #include <cstdint>
 
 namespace platform::texcomp {
@@ -80,9 +81,10 @@ struct compress_options {
     // caller, wants its block work on every core.
     std::uint32_t disable_multithreading = 0;
     // 0 (fastest) to 1 (best). Block encoders map it to their own effort:
-    // libsquish's range fit below 0.1, cluster fit below 0.5, iterative
-    // cluster fit above; the ASTC encoder's effort is quality × 100; our BC7
-    // and BC6H encoders search more modes and refine more from 0.1 on.
+    // from 0.1 on, BC1 to BC3 polish their endpoints, BC1 also tries three
+    // colours and grey blocks libsquish's cluster fit (iterative from 0.5
+    // on); the ASTC encoder's effort is quality × 100; our BC4, BC5, BC6H and
+    // BC7 encoders search more and refine more from 0.1 on.
     float quality = 0.0f;
     float input_gamma = 0.0f;
 };
