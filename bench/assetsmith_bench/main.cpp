@@ -322,9 +322,15 @@ private:
         } else if (quality == 0) {
             // BC7 at quality 0 against the project's own BC3 at quality 0.
             other = find(project_name(image, formats[1], 0, false));
+            const result* other_one = find(project_name(image, formats[1], 0, true));
             if (other) {
                 ratio = all->milliseconds / other->milliseconds;
                 goal = std::string("vs own BC3 q0, <= 4x: ") + (ratio <= 4.0 ? "met" : "NOT met");
+                if (one && other_one) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, " (one thread: %.2fx)", one->milliseconds / other_one->milliseconds);
+                    goal += text;
+                }
             }
         }
         std::printf("  %-10s %-3d %9.2f %9.2f %9.2f %7.2f  %-17s %-17s %s\n", format.name, quality, all->milliseconds,
