@@ -37,7 +37,7 @@ struct part_fit {
     int code[2][4] = {};
     int pbit[2] = {};
     std::uint8_t index[16] = {};
-    float error = std::numeric_limits<float>::max();  // weighted as the spec says
+    float error = std::numeric_limits<float>::max();  // with the part's channel weights
 };
 
 // What a part is fitted with.
@@ -548,13 +548,17 @@ void encode_bc7_block(const std::uint8_t* rgba, std::uint8_t* block, const bc7_e
         how.opaque = how.opaque && input[p][3] == 255.0f;
         uniform = uniform && input[p] == input[0];
     }
-    if (!how.opaque && !settings.mode_selection[1]) how.alpha_weight = alpha_weight;
+    // The fast profiles leave out the two-subset search.
+    const bool fast_profile = !settings.mode_selection[1];
+    if (!how.opaque && fast_profile) how.alpha_weight = alpha_weight;
     const auto refine = [&](int mode) { return std::max(1, settings.refine_iterations[mode]); };
 
     block_state best = try_single_subset(input, 6, refine(6), how);
     // Opaque blocks and blocks of one colour gain nothing from a separate
-    // alpha: mode 6 has the colour precision of mode 5 and more indices.
-    if (settings.mode_selection[2] && !how.opaque && !uniform && best.error > good_enough_error) {
+    // alpha: mode 6 has the colour precision of mode 5 and more indices. The
+    // fast profiles also keep mode 6 where it is good enough.
+    if (settings.mode_selection[2] && !how.opaque && !uniform &&
+        (!fast_profile || best.error > good_enough_error)) {
         // The setting names the first channel that trades places with alpha;
         // channel 3 is alpha itself (no rotation), channel k < 3 is
         // rotation k + 1. Channels from the setting's to 3 are tried.
@@ -566,7 +570,7 @@ void encode_bc7_block(const std::uint8_t* rgba, std::uint8_t* block, const bc7_e
             keep_better(best, try_separate_alpha(input, 4, rotation, 1, refine(4), how));
         }
     }
-    if (!settings.mode_selection[1] && settings.fast_skip_threshold_mode7 > 0 && !how.opaque && !uniform &&
+    if (fast_profile && settings.fast_skip_threshold_mode7 > 0 && !how.opaque && !uniform &&
         best.error > two_subsets_worthwhile_error) {
         // Where colour and alpha change apart, as on soft edges over a
         // gradient, no single line fits the block: the fast alpha profile

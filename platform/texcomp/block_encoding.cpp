@@ -34,6 +34,16 @@ block_grid grid_of(const kit_texture& texture, std::uint32_t block_width, std::u
             (texture.height + block_height - 1) / block_height};
 }
 
+// Calls `encode(bx, by)` for every block of the grid, the rows of blocks
+// spread over the block workers.
+template <typename Encode>
+void for_each_block(const block_grid& grid, const Encode& encode) {
+    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by)
+            for (std::uint32_t bx = 0; bx < grid.across; ++bx) encode(bx, by);
+    });
+}
+
 // The 4 × 4 pixels of block (bx, by), edge pixels repeated past the image.
 void gather_floats(const float* rgba, const block_grid& grid, std::uint32_t bx, std::uint32_t by, float* out) {
     for (std::uint32_t row = 0; row < 4; ++row) {
@@ -100,41 +110,36 @@ kit_status encode_colour(const std::uint8_t* rgba, const kit_texture& destinatio
                              squish_fit(quality);
     const block_grid grid = grid_of(destination, 4, 4);
     const std::uint32_t bytes = block_size(destination.format);
-    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+    for_each_block(grid, [&](std::uint32_t bx, std::uint32_t by) {
         std::uint8_t pixels[64];
-        std::uint8_t alpha[16];
         int mask = 0;
-        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
-            for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-                gather_bytes(rgba, grid, bx, by, pixels, &mask);
-                const auto counted = static_cast<std::uint16_t>(mask);
-                std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
-                if (destination.format == kit_format::bc3) {
-                    for (int p = 0; p < 16; ++p) alpha[p] = pixels[p * 4 + 3];
-                    encode_channel_block(alpha, counted, !fast, out);
-                } else if (destination.format == kit_format::bc2) {
-                    encode_explicit_alpha(pixels, out);
-                }
-                std::uint8_t* colour = bc1 ? out : out + 8;
-                if (fast) {
-                    encode_colour_block(pixels, counted, 3, false, colour);
-                    continue;
-                }
-                encode_colour_block(pixels, counted, 4, bc1, colour);
-                polish_colour_block(pixels, counted, 2, colour);
-                const int own_error = colour_block_error(pixels, counted, colour);
-                if (own_error > cluster_fit_worthwhile_error && is_grey(pixels)) {
-                    if (bc1) {
-                        for (int p = 0; p < 16; ++p) pixels[p * 4 + 3] = 255;
-                    }
-                    std::uint8_t cluster[16];
-                    squish::CompressMasked(pixels, mask, cluster, squish_flags);
-                    std::uint8_t* cluster_colour = bc1 ? cluster : cluster + 8;
-                    polish_colour_block(pixels, counted, 2, cluster_colour);
-                    if (colour_block_error(pixels, counted, cluster_colour) < own_error)
-                        std::copy_n(cluster_colour, 8, colour);
-                }
+        gather_bytes(rgba, grid, bx, by, pixels, &mask);
+        const auto counted = static_cast<std::uint16_t>(mask);
+        std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
+        if (destination.format == kit_format::bc3) {
+            std::uint8_t alpha[16];
+            for (int p = 0; p < 16; ++p) alpha[p] = pixels[p * 4 + 3];
+            encode_channel_block(alpha, counted, !fast, out);
+        } else if (destination.format == kit_format::bc2) {
+            encode_explicit_alpha(pixels, out);
+        }
+        std::uint8_t* colour = bc1 ? out : out + 8;
+        if (fast) {
+            encode_colour_block(pixels, counted, 3, false, colour);
+            return;
+        }
+        encode_colour_block(pixels, counted, 4, bc1, colour);
+        polish_colour_block(pixels, counted, 2, colour);
+        const int own_error = colour_block_error(pixels, counted, colour);
+        if (own_error > cluster_fit_worthwhile_error && is_grey(pixels)) {
+            if (bc1) {
+                for (int p = 0; p < 16; ++p) pixels[p * 4 + 3] = 255;
             }
+            std::uint8_t cluster[16];
+            squish::CompressMasked(pixels, mask, cluster, squish_flags);
+            std::uint8_t* cluster_colour = bc1 ? cluster : cluster + 8;
+            polish_colour_block(pixels, counted, 2, cluster_colour);
+            if (colour_block_error(pixels, counted, cluster_colour) < own_error) std::copy_n(cluster_colour, 8, colour);
         }
     });
     return kit_status::ok;
@@ -146,19 +151,15 @@ kit_status encode_channels(const std::uint8_t* rgba, const kit_texture& destinat
     const bool thorough = quality >= fast_quality;
     const block_grid grid = grid_of(destination, 4, 4);
     const std::uint32_t bytes = block_size(destination.format);
-    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+    for_each_block(grid, [&](std::uint32_t bx, std::uint32_t by) {
         std::uint8_t pixels[64];
         std::uint8_t values[16];
         int mask = 0;
-        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
-            for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-                gather_bytes(rgba, grid, bx, by, pixels, &mask);
-                std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
-                for (int channel = 0; channel < channels; ++channel) {
-                    for (int p = 0; p < 16; ++p) values[p] = pixels[p * 4 + channel];
-                    encode_channel_block(values, static_cast<std::uint16_t>(mask), thorough, out + channel * 8);
-                }
-            }
+        gather_bytes(rgba, grid, bx, by, pixels, &mask);
+        std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
+        for (int channel = 0; channel < channels; ++channel) {
+            for (int p = 0; p < 16; ++p) values[p] = pixels[p * 4 + channel];
+            encode_channel_block(values, static_cast<std::uint16_t>(mask), thorough, out + channel * 8);
         }
     });
     return kit_status::ok;
@@ -168,14 +169,10 @@ kit_status encode_bc6h(const float* rgba, const kit_texture& destination, float 
     const bool is_signed = destination.format == kit_format::bc6h_sf;
     const int refine = quality < fast_quality ? 1 : 3;
     const block_grid grid = grid_of(destination, 4, 4);
-    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+    for_each_block(grid, [&](std::uint32_t bx, std::uint32_t by) {
         float pixels[64];
-        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
-            for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-                gather_floats(rgba, grid, bx, by, pixels);
-                encode_bc6h_block(pixels, is_signed, refine, destination.data + (by * grid.across + bx) * 16);
-            }
-        }
+        gather_floats(rgba, grid, bx, by, pixels);
+        encode_bc6h_block(pixels, is_signed, refine, destination.data + (by * grid.across + bx) * 16);
     });
     return kit_status::ok;
 }
@@ -183,14 +180,10 @@ kit_status encode_bc6h(const float* rgba, const kit_texture& destination, float 
 kit_status encode_bc7(const std::uint8_t* rgba, const kit_texture& destination, float quality) {
     const bc7_enc_settings settings = quality < fast_quality ? bc7_profile_alpha_ultra_fast() : bc7_profile_alpha_slow();
     const block_grid grid = grid_of(destination, 4, 4);
-    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+    for_each_block(grid, [&](std::uint32_t bx, std::uint32_t by) {
         std::uint8_t pixels[64];
-        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by) {
-            for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-                gather_bytes(rgba, grid, bx, by, pixels, nullptr);
-                encode_bc7_block(pixels, destination.data + (by * grid.across + bx) * 16, settings);
-            }
-        }
+        gather_bytes(rgba, grid, bx, by, pixels, nullptr);
+        encode_bc7_block(pixels, destination.data + (by * grid.across + bx) * 16, settings);
     });
     return kit_status::ok;
 }
