@@ -1,10 +1,9 @@
 #include "engine/zel/graphics/shader_bytecode.hpp"
 
-#include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
+#include "engine/zel/atomic_file_write.hpp"
 #include "engine/zel/file_input_stream.hpp"
-#include "engine/zel/native_file_output_stream.hpp"
 #include "engine/zel/stream_contents.hpp"
 
 namespace zel::graphics {
@@ -20,20 +19,9 @@ shader_bytecode::shader_bytecode(const void* data, std::size_t size, const std::
       cache_path(cache_path) {}
 
 void shader_bytecode::save_to_cache() const {
-    const boost::filesystem::path file(cache_path + cache_file_extension);
-    const boost::filesystem::path temporary =
-        file.parent_path() / boost::filesystem::unique_path(file.filename().string() + ".%%%%-%%%%-%%%%.tmp");
-    try {
-        {
-            native_file_output_stream out(temporary, false);
-            if (!code.empty()) out.write(code.data(), code.size());
-        }
-        boost::filesystem::rename(temporary, file);
-    } catch (...) {
-        boost::system::error_code ignored;
-        boost::filesystem::remove(temporary, ignored);
-        throw;
-    }
+    write_file_atomically(cache_path + cache_file_extension, false, [this](native_file_output_stream& out) {
+        if (!code.empty()) out.write(code.data(), code.size());
+    });
 }
 
 shader_bytecode load_cached_shader_bytecode(const std::string& cache_path) {
