@@ -11,7 +11,7 @@
 #include "engine/zel/file_input_stream.hpp"
 #include "engine/zel/io_exception.hpp"
 #include "engine/zel/stream_contents.hpp"
-#include "engine/zel/tests/file_size_limit.hpp"
+#include "platform/wic/tests/scoped_file_size_limit.hpp"
 #include "engine/zel/tests/temp_folder.hpp"
 
 namespace {
@@ -45,14 +45,14 @@ TEST(ArchiveWriter, AFailedWriteKeepsTheEarlierArchiveAndLeavesNoTemporaryFiles)
 
     {
         // Far less than the 16,000 bytes of entries: the disk is "full".
-        const zel::testing::file_size_limit limit(1000);
+        const platform::wic::testing::scoped_file_size_limit limit(1000);
         EXPECT_THROW(four_entries().write(archive_file.string()), zel::native_file_error);
     }
     EXPECT_EQ(disk_bytes(archive_file), before);
     EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"content.dat"});
 
     {
-        const zel::testing::file_size_limit limit(1000);
+        const platform::wic::testing::scoped_file_size_limit limit(1000);
         EXPECT_THROW(four_entries().write((dir / "fresh.dat").string()), zel::native_file_error);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "fresh.dat")) << "no cut archive appears";

@@ -8,7 +8,7 @@
 #include "engine/zel/native_file_input_stream.hpp"
 #include "engine/zel/native_file_output_stream.hpp"
 #include "engine/zel/stream_contents.hpp"
-#include "engine/zel/tests/file_size_limit.hpp"
+#include "platform/wic/tests/scoped_file_size_limit.hpp"
 #include "engine/zel/tests/temp_folder.hpp"
 
 namespace {
@@ -119,7 +119,7 @@ TEST(StreamNativeFile, AWriteBeyondTheFileSizeLimitFailsAtTheClose) {
     native_file_output_stream out(target, false);
     const std::string bytes(100, 'x');
     {
-        const zel::testing::file_size_limit limit(10);
+        const platform::wic::testing::scoped_file_size_limit limit(10);
         out.write(bytes.data(), bytes.size());
         try {
             out.close();

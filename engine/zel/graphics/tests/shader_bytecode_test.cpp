@@ -11,7 +11,7 @@
 #include "engine/zel/archive.hpp"
 #include "engine/zel/archive_writer.hpp"
 #include "engine/zel/io_exception.hpp"
-#include "engine/zel/tests/file_size_limit.hpp"
+#include "platform/wic/tests/scoped_file_size_limit.hpp"
 #include "engine/zel/tests/temp_folder.hpp"
 
 namespace {
@@ -82,7 +82,7 @@ TEST(shader_bytecode, a_save_that_meets_a_full_disk_fails_and_keeps_the_earlier_
 
     const std::string larger(10000, 'b');
     {
-        const zel::testing::file_size_limit limit(100);
+        const platform::wic::testing::scoped_file_size_limit limit(100);
         EXPECT_THROW(shader_bytecode(larger.data(), larger.size(), path).save_to_cache(), zel::native_file_error);
     }
     EXPECT_EQ(read_file(path + ".blob"), first) << "a cut blob must not replace a whole one";
