@@ -1,6 +1,7 @@
 // The scripted-input file of a program run (PLATFORM_INPUT).
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -83,11 +84,17 @@ std::pair<std::uint64_t, scripted_input> read_event(const json& event) {
 }  // namespace
 
 void load_input_script(const std::string& path) {
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot read the input script " + path);
+    const std::string text(std::istreambuf_iterator<char>(file), {});
+    for (const auto& [frame, input] : read_input_script(text, path)) schedule_input(frame, input);
+}
+
+std::vector<std::pair<std::uint64_t, scripted_input>> read_input_script(const std::string& text,
+                                                                        const std::string& source) {
     std::vector<std::pair<std::uint64_t, scripted_input>> events;
     try {
-        const json document = json::parse(file);
+        const json document = json::parse(text);
         for (const auto& event : document.at("input")) {
             const auto [frame, input] = read_event(event);
             // A key without "down" is a press and a release.
@@ -101,9 +108,9 @@ void load_input_script(const std::string& path) {
             }
         }
     } catch (const std::exception& e) {
-        throw std::runtime_error("input script " + path + ": " + e.what());
+        throw std::runtime_error("input script " + source + ": " + e.what());
     }
-    for (const auto& [frame, input] : events) schedule_input(frame, input);
+    return events;
 }
 
 void load_script_from_environment_once() {
