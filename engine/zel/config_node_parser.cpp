@@ -125,13 +125,16 @@ match_result match_directive(std::string_view s, std::size_t at, lexer_memory& m
 }
 
 match_result match_token(std::string_view s, std::size_t at, lexer_memory& memory) {
+    // The rules that start with a punctuation character are told apart by
+    // that character first; among rules sharing it the order of preference
+    // holds.
     const char c = s[at];
-    const std::string_view rest = s.substr(at);
-    if (rest.starts_with("/*")) {
+    const char next = at + 1 < s.size() ? s[at + 1] : '\0';
+    if (c == '/' && next == '*') {
         const std::size_t end = memory.comment_end.find(s, at + 2);
         if (end != std::string_view::npos) return {block_comment, end + 2 - at};
     }
-    if (rest.starts_with("//")) {
+    if (c == '/' && next == '/') {
         const std::size_t end = memory.line_end.find(s, at + 2);
         return {line_comment, end == std::string_view::npos ? s.size() - at : end + 1 - at};
     }
@@ -139,9 +142,11 @@ match_result match_token(std::string_view s, std::size_t at, lexer_memory& memor
         const match_result d = match_directive(s, at, memory);
         if (d.length > 0) return d;
     }
-    if (rest.starts_with("\"\"\"")) return {triple_quote, 3};
-    if (c == '"') return {quote, 1};
-    if (rest.starts_with("##")) {
+    if (c == '"') {
+        const bool triple = next == '"' && at + 2 < s.size() && s[at + 2] == '"';
+        return triple ? match_result{triple_quote, 3} : match_result{quote, 1};
+    }
+    if (c == '#' && next == '#') {
         const std::size_t end = memory.line_end.find(s, at + 2);
         if (end != std::string_view::npos) return {escaped_hash_line, end + 1 - at};
     }
@@ -169,8 +174,8 @@ match_result match_token(std::string_view s, std::size_t at, lexer_memory& memor
 }
 
 // The text a token stands for: an escaped hash line loses its first "#".
-std::string token_text(std::string_view s, std::size_t at, const match_result& m) {
-    return m.id == escaped_hash_line ? std::string(s.substr(at + 1, m.length - 1)) : std::string(s.substr(at, m.length));
+std::string_view token_text(std::string_view s, std::size_t at, const match_result& m) {
+    return m.id == escaped_hash_line ? s.substr(at + 1, m.length - 1) : s.substr(at, m.length);
 }
 
 void advance(source_position& p, std::string_view text) {
@@ -318,7 +323,7 @@ private:
         const match_result m = match_token(in.text, in.current, in.memory);
         if (m.length == 0) internal_error("empty parse");
         token.id = m.id;
-        token.text = token_text(in.text, in.current, m);
+        token.text.assign(token_text(in.text, in.current, m));
         if (!in.is_macro) {
             advance(in.position, std::string_view(in.text).substr(in.current, m.length));
             current_ = in.position;
@@ -388,14 +393,14 @@ private:
         lexer_memory memory;
         for (std::size_t at = 0; at < text.size();) {
             const match_result m = match_token(text, at, memory);
-            std::string token = token_text(text, at, m);
+            const std::string_view token = token_text(text, at, m);
             at += m.length;
             if (m.id == identifier) {
-                const auto macro = macros_.find(token);
+                const auto macro = macros_.find(std::string(token));
                 if (macro != macros_.end() && macro->second != token) {
                     if (std::find(active.begin(), active.end(), token) != active.end())
-                        fail(current_, "cyclic expansion of macro \"" + token + "\"");
-                    active.push_back(token);
+                        fail(current_, "cyclic expansion of macro \"" + macro->first + "\"");
+                    active.push_back(macro->first);
                     const std::string expansion = expand(macro->second, active);
                     active.pop_back();
                     charge(expansion.size());

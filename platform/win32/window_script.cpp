@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -34,9 +36,23 @@ constexpr type_name type_names[] = {
 constexpr std::pair<const char*, WPARAM> size_kinds[] = {
     {"restored", SIZE_RESTORED}, {"minimized", SIZE_MINIMIZED}, {"maximized", SIZE_MAXIMIZED}};
 
+// A value must have its field's type: a number converted to a field that
+// cannot hold it (a fraction, 1e80 for a frame) would be undefined
+// behaviour, so it is an error of the script like an unknown type.
 template <class T>
 void read(const json& event, const char* key, T& target) {
-    if (auto it = event.find(key); it != event.end()) target = it->get<T>();
+    const auto it = event.find(key);
+    if (it == event.end()) return;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        const bool fits = it->is_number_unsigned() ? std::in_range<T>(it->get<std::uint64_t>())
+                          : it->is_number_integer() ? std::in_range<T>(it->get<std::int64_t>())
+                                                    : false;
+        if (!fits) throw std::runtime_error("\"" + std::string(key) + "\" must be an integer the field can hold");
+        target = it->is_number_unsigned() ? static_cast<T>(it->get<std::uint64_t>())
+                                          : static_cast<T>(it->get<std::int64_t>());
+    } else {
+        target = it->get<T>();
+    }
 }
 
 std::pair<std::uint64_t, scripted_input> read_event(const json& event) {

@@ -172,7 +172,7 @@ TEST(ConfigNode, HostileTextsEndWithErrorsNotCrashes) {
         {"#define A A x\nk A\n", "f.cfg line 2 column 4:\ncyclic expansion of macro \"A\""},
         {"#define A B\n#define B A C\nk A\n", "f.cfg line 3 column 4:\ncyclic expansion of macro \"B\""},
         {"#define A A x\n#define B A\n", "f.cfg line 3 column 1:\ncyclic expansion of macro \"A\""},
-        {doubling, "f.cfg line 24 column 1:\nmacro expansions exceed 16777216 bytes"},
+        {doubling, "f.cfg line 18 column 1:\nmacro expansions exceed 262144 bytes"},
         {deep_blocks, "f.cfg line 257 column 1:\nblocks nested more than 256 levels deep"},
         {one_too_deep, "f.cfg line 257 column 1:\nblocks nested more than 256 levels deep"},
         {deep_skipped, "f.cfg line 100001 column 1:\nstream ended in the middle of conditional directive \"#ifdef V\n\""},
@@ -194,23 +194,29 @@ TEST(ConfigNode, BlocksNestAsDeepAsTheLimitNames) {
 
 // Texts that make a lexer search again and again: every unclosed "/*", every
 // "##" and every directive on a last line without its line feed looks for
-// its end up to the end of the text. Each of these parses (the token rules
-// make an unclosed "/*" two plain characters) in time linear in its length;
-// before, the first took minutes.
+// its end up to the end of the text. The token rules make an unclosed "/*"
+// two plain characters, so such texts parse, in time linear in their
+// length; the 415 bytes of 64 unclosed comments in a macro that twelve
+// definitions double kept a parse busy for minutes and now end at the
+// bound on expanded text.
 TEST(ConfigNode, UnterminatedConstructsDoNotMakeParsingQuadratic) {
-    // 64 unclosed comments in a macro that twelve definitions double: 786,432
-    // bytes of "/* " in the last expansion.
-    std::string comments = "#define A0";
-    for (int i = 0; i < 64; ++i) comments += " /*";
-    comments += "\n";
-    for (int i = 1; i <= 12; ++i)
-        comments += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
-    EXPECT_LT(comments.size(), 420u);
-    EXPECT_TRUE(parse(comments).children.empty());
+    auto doubled_comments = [](int doublings) {
+        std::string text = "#define A0";
+        for (int i = 0; i < 64; ++i) text += " /*";
+        text += "\n";
+        for (int i = 1; i <= doublings; ++i)
+            text += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) +
+                    "\n";
+        return text;
+    };
+    const std::string reported = doubled_comments(12);
+    EXPECT_EQ(reported.size(), 414u);
+    EXPECT_EQ(parse_error(reported), "f.cfg line 12 column 1:\nmacro expansions exceed 262144 bytes");
 
-    // The same expansion used as a value: every "/*" is a word of its own.
-    const config_node used = parse(comments + "k A12 end\n");
-    EXPECT_EQ(used.children.size(), 4096u * 64u / 2u + 1u);
+    // Within the bound the expansion is used as a value: every "/*" is a
+    // word of its own.
+    const config_node used = parse(doubled_comments(8) + "k A8 end\n");
+    EXPECT_EQ(used.children.size(), 256u * 64u / 2u + 1u);
     EXPECT_EQ(used.children.front().name, "k");
     EXPECT_EQ(used.children.front().value, "/*");
     EXPECT_EQ(used.children.back().value, "end");
