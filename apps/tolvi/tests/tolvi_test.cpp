@@ -72,17 +72,22 @@ TEST(Tolvi, MissingSettingsFileGivesAnErrorResultInANewFolder) {
     EXPECT_EQ(d["startTime"]["utcTime"].asString(), "not-a-date-time");
 }
 
+// A settings array of two numbers.
+Json::Value pair(const Json::Value& first, const Json::Value& second) {
+    Json::Value array(Json::arrayValue);
+    array.append(first);
+    array.append(second);
+    return array;
+}
+
 TEST(Tolvi, BadSettingsKeyIsReportedInTheResult) {
-    Json::Value huge_rate(Json::arrayValue);
-    huge_rate.append(1e12);
-    huge_rate.append(1);
     const struct {
         const char* key;
         Json::Value value;
         std::string message;
     } cases[] = {
         {"max_af_anisotropy", "sixteen", "Mandatory JSON value int member \"max_af_anisotropy\" has invalid type."},
-        {"refresh_rate", huge_rate, "JSON value member \"refresh_rate\": double out of Int range"},
+        {"refresh_rate", pair(1e12, 1), "JSON value member \"refresh_rate\": double out of Int range"},
         {"window_message_id", -1, "JSON value member \"window_message_id\": LargestInt out of UInt range"},
     };
     for (const auto& c : cases) {
@@ -213,25 +218,11 @@ TEST_F(TolviTraced, UnusableSettingsFailSetUpWithoutWork) {
     } cases[] = {
         {"dxgi_adapter_luid", Json::Value(Json::Int64{123456789012}), "No DXGI adapter with given luid found: 123456789012"},
         {"max_frames_in_flight", 0, "max_frames_in_flight must be at least 1, not 0."},
-        {"rendering_resolution", [] {
-             Json::Value r(Json::arrayValue);
-             r.append(0);
-             r.append(0);
-             return r;
-         }(), "rendering_resolution must be at least 1x1, not 0x0."},
+        {"rendering_resolution", pair(0, 0), "rendering_resolution must be at least 1x1, not 0x0."},
         {"max_gpu_count", 5, "max_gpu_count must be from 1 to 4, not 5."},
-        {"refresh_rate", [] {
-             Json::Value r(Json::arrayValue);
-             r.append(60);
-             r.append(0);
-             return r;
-         }(), "refresh_rate must be 0/0 (the monitor's rate) or a rate with a positive denominator, not 60/0."},
-        {"swapchain_resolution", [] {
-             Json::Value r(Json::arrayValue);
-             r.append(-640);
-             r.append(480);
-             return r;
-         }(), "swapchain_resolution must not be negative, not -640x480."},
+        {"refresh_rate", pair(60, 0),
+         "refresh_rate must be 0/0 (the monitor's rate) or a rate with a positive denominator, not 60/0."},
+        {"swapchain_resolution", pair(-640, 480), "swapchain_resolution must not be negative, not -640x480."},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir / "trace.jsonl");

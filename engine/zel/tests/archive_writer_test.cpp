@@ -35,12 +35,17 @@ zel::archive_writer four_entries() {
     return writer;
 }
 
+// An archive of one entry, as an earlier run left it.
+void write_earlier_archive(const std::filesystem::path& file) {
+    zel::archive_writer earlier;
+    earlier.add("old.txt", "the archive of the last good run");
+    earlier.write(file.string());
+}
+
 TEST(ArchiveWriter, AFailedWriteKeepsTheEarlierArchiveAndLeavesNoTemporaryFiles) {
     zel::testing::temp_folder dir;
     const auto archive_file = dir / "content.dat";
-    zel::archive_writer first;
-    first.add("old.txt", "the archive of the last good run");
-    first.write(archive_file.string());
+    write_earlier_archive(archive_file);
     const std::string before = disk_bytes(archive_file);
 
     {
@@ -62,9 +67,7 @@ TEST(ArchiveWriter, AFailedWriteKeepsTheEarlierArchiveAndLeavesNoTemporaryFiles)
 TEST(ArchiveWriter, ACompleteWriteReplacesTheArchiveAndMounts) {
     zel::testing::temp_folder dir;
     const auto archive_file = dir / "content.dat";
-    zel::archive_writer first;
-    first.add("old.txt", "old");
-    first.write(archive_file.string());
+    write_earlier_archive(archive_file);
     four_entries().write(archive_file.string());
     EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"content.dat"});
 
