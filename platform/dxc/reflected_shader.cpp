@@ -6,7 +6,9 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
+#include <spirv-tools/libspirv.hpp>
 #include <spirv_cross.hpp>
 
 #include "platform/dxc/dxc.hpp"
@@ -614,6 +616,17 @@ reflected_shader spirv_reader::read() {
 
 reflected_shader reflect_spirv(const std::vector<std::uint32_t>& words, const register_shifts& shifts,
                                const shader_declarations& declarations) {
+    // The words may come from a file (a compiled-shader cache) rather than
+    // from this compiler. The cross-compiler trusts its input (a damaged
+    // id bound made it reserve 96 GB), so the validator sees the words
+    // first; the relaxations are those of code not yet legalized, which is
+    // what the HLSL front end hands out.
+    spvtools::SpirvTools tools(SPV_ENV_VULKAN_1_1);
+    spvtools::ValidatorOptions options;
+    options.SetBeforeHlslLegalization(true);
+    options.SetRelaxLogicalPointer(true);
+    if (!tools.IsValid() || !tools.Validate(words.data(), words.size(), options))
+        throw std::runtime_error("the code part holds no valid SPIR-V");
     spirv_reader reader(words, shifts, declarations);
     return reader.read();
 }

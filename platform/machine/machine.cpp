@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -184,16 +185,21 @@ adapter_description default_warp_adapter() {
 }
 
 machine_description load_machine_description(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open machine description " + file.string());
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    return parse_machine_description(text, file.string());
+}
+
+machine_description parse_machine_description(const std::string& text, const std::string& source) {
     json doc;
     try {
-        in >> doc;
+        doc = json::parse(text);
     } catch (const json::exception& e) {
-        throw std::runtime_error("cannot parse machine description " + file.string() + ": " + e.what());
+        throw std::runtime_error("cannot parse machine description " + source + ": " + e.what());
     }
     machine_description d;
-    if (!doc.is_object()) throw std::runtime_error("machine description " + file.string() + " is not an object");
+    if (!doc.is_object()) throw std::runtime_error("machine description " + source + " is not an object");
     if (auto it = doc.find("sysfs_root"); it != doc.end() && it->is_string())
         d.sysfs_root = it->get<std::string>();
     read(doc, "computer_name", d.computer_name);

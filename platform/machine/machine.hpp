@@ -147,6 +147,8 @@ machine_description& machine();
 // so that later stand-ins can add their own.
 // Throws std::runtime_error naming the file when it cannot be read or parsed.
 machine_description load_machine_description(const std::filesystem::path& file);
+// The same from the document's text; `source` names it in errors.
+machine_description parse_machine_description(const std::string& text, const std::string& source);
 
 // Puts the default description back (the environment is read again).
 void reset_machine();
