@@ -33,7 +33,7 @@ void take(const std::vector<std::uint8_t>& bytes) {
     static zel::graphics::dx::dxc_compiler compiler;
     std::ofstream(cache_path() + ".blob", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const zel::graphics::shader_bytecode cached = zel::graphics::load_cached_shader_bytecode(cache_path());
+    const zel::graphics::shader_bytecode cached = zel::graphics::shader_bytecode::load(cache_path());
     if (cached.empty() || !compiler.is_valid_container(cached.data(), cached.size())) return;
     try {
         zel::com_ptr<ID3D12ShaderReflection> native;
