@@ -26,6 +26,8 @@ packages=(
   libtiff-dev libgif-dev libjxr-dev
   # reference encoder, used by a benchmark only
   libnvtt-bin
+  # rigid-body simulation behind the engine's physics bodies
+  libbullet-dev
 )
 
 missing=()

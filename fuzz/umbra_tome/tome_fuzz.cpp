@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "engine/zel/graphics/rendering/item_node.hpp"
 #include "engine/zel/graphics/rendering/visibility_culling_content.hpp"
 #include "engine/zel/logging/log_registry.hpp"
 
@@ -20,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using zel::graphics::rendering::item_node;
     item_node root("root");
     for (const char* name : {"a", "b", "c"}) {
-        item_node& item = root.add_child(std::make_shared<item_node>(name));
-        item.add_geometry(std::make_shared<geometry>());
-        item.add_geometry(std::make_shared<geometry>());
+        item_node& node = root.add_child(std::make_shared<item_node>(name));
+        const std::shared_ptr<geometry> geometries[] = {std::make_shared<geometry>(), std::make_shared<geometry>()};
+        node.set_item(std::make_shared<zel::graphics::rendering::item>(
+            nullptr, geometries, 2, nullptr, nullptr, nullptr, nullptr,
+            std::vector<std::shared_ptr<zel::graphics::rendering::decal>>{}, nullptr));
     }
 
     const auto content = zel::umbra::visibility_culling_content::create(data, size);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/zel/graphics/basic_parameter_source.hpp"
+#include "engine/zel/graphics/graphics_exception.hpp"
+#include "engine/zel/graphics/parameter_not_found.hpp"
 #include "engine/zel/graphics/parameter_source.hpp"
 #include "engine/zel/observable.hpp"
 #include "engine/zel/symbol_table.hpp"
@@ -24,6 +26,19 @@ public:
     // Replaces a child registered under the same index.
     void set_child(symbol name, std::shared_ptr<parameter_node> child);
     const std::map<symbol, std::shared_ptr<parameter_node>>& children() const { return children_; }
+
+    // The named child's value at the time. A missing child throws
+    // parameter_not_found (its name read from `symbols`, the table that
+    // issued it); a child without a source of T throws graphics_error.
+    template <class T>
+    T value(symbol name, float time, symbol_table& symbols) const {
+        const auto child = find(name);
+        if (!child) throw parameter_not_found(name, symbols);
+        const auto typed = std::dynamic_pointer_cast<parameter_source<T>>(child->source());
+        if (!typed)
+            throw graphics_error("Parameter \"" + symbols.name(name) + "\" has no value of the type asked for.");
+        return typed->value(time);
+    }
 
     const std::shared_ptr<parameter_source_base>& source() const { return source_; }
     // Another source than the current one is stored and announced to the

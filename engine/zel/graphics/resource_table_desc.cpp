@@ -1,12 +1,25 @@
 #include "engine/zel/graphics/resource_table_desc.hpp"
 
+#include "engine/zel/graphics/buffer.hpp"
 #include "engine/zel/graphics/device.hpp"
 #include "engine/zel/graphics/graphics_exception.hpp"
 #include "engine/zel/graphics/texture.hpp"
+#include "engine/zel/graphics/vertex_buffer.hpp"
 #include "engine/zel/graphics/view_descriptions.hpp"
 
 namespace zel::graphics {
 namespace {
+
+resource_view_desc structured_buffer_view(std::int64_t byte_size, std::int32_t stride) {
+    ZEL_GRAPHICS_CHECK_MESSAGE(stride > 0, "A structured buffer view needs a stride of at least one byte.");
+    resource_view_desc v;
+    v.format = 0;
+    v.dimension = view_buffer;
+    v.a = 0;
+    v.b = static_cast<std::int32_t>(byte_size / stride);
+    v.c = stride;
+    return v;
+}
 
 resource_view_desc all_zero_view() {
     resource_view_desc v;
@@ -39,6 +52,16 @@ void resource_table_desc::add_texture(const texture& texture) {
     add(texture.native(), resource_view_for_texture(texture.description()));
 }
 
+void resource_table_desc::add_buffer(const buffer& buffer, std::int32_t stride) {
+    add(buffer.native(), structured_buffer_view(buffer.size(), stride));
+}
+
+void resource_table_desc::add_vertex_buffer(const vertex_buffer& buffer, std::int32_t stride) {
+    const std::int64_t vertex_stride = buffer.layout().m_strides[0];
+    const std::int64_t byte_size = (std::int64_t{buffer.first_vertex()} + buffer.vertex_count()) * vertex_stride;
+    add(buffer.native_buffer(), structured_buffer_view(byte_size, stride));
+}
+
 void resource_table_desc::add_empty(const resource_view_desc& view) { add(native_resource{}, view); }
 
 void resource_table_desc::resize(std::int32_t count) {
@@ -65,6 +88,12 @@ std::unique_ptr<resource_table> resource_table_desc::create(graphics::device& de
         device, count, device.create_resource_table(count, resources_.data(), views_.data()));
     for (resource_table_receiver* receiver : receivers_) receiver->receive(*table);
     return table;
+}
+
+std::unique_ptr<resource_table> make_texture_resource_table(device& device, const texture& texture) {
+    resource_table_desc desc(1);
+    desc.add_texture(texture);
+    return desc.create(device);
 }
 
 }  // namespace zel::graphics

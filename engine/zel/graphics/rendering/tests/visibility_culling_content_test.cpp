@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/zel/graphics/rendering/item_node.hpp"
 #include "engine/zel/graphics/rendering/scene_visibility_tome.hpp"
 #include "engine/zel/tests/log_capture.hpp"
 #include "engine/zel/tests/temp_folder.hpp"
 
 namespace {
 
+using zel::graphics::rendering::decal;
 using zel::graphics::rendering::geometry;
 using zel::graphics::rendering::item_node;
 using zel::umbra::generate_item_id;
@@ -27,6 +29,13 @@ const std::string unknown_object_warning = "The visibility tome contains an obje
 // Two item names whose generated ids are the same.
 const std::string first_twin = "item_26159";
 const std::string second_twin = "item_115626";
+
+// The geometries of a node belong to its rendering item.
+void give_geometries(item_node& node, std::vector<std::shared_ptr<geometry>> geometries) {
+    node.set_item(std::make_shared<zel::graphics::rendering::item>(nullptr, geometries.data(), geometries.size(),
+                                                                   nullptr, nullptr, nullptr, nullptr,
+                                                                   std::vector<std::shared_ptr<decal>>{}, nullptr));
+}
 
 std::shared_ptr<geometry> make_geometry(bool secondary = false) {
     auto g = std::make_shared<geometry>();
@@ -48,23 +57,24 @@ struct test_scene {
         auto add = [this](item_node& parent, const std::string& name) -> item_node& {
             return parent.add_child(std::make_shared<item_node>(name));
         };
-        item_node& f = add(root, "floor");
-        f.add_geometry(f0 = make_geometry(true));
-        f.add_geometry(f1 = make_geometry());
+        f0 = make_geometry(true);
+        f1 = make_geometry();
+        give_geometries(add(root, "floor"), {f0, f1});
         statue = &add(root, "statue");
-        statue->add_geometry(s0 = make_geometry());
+        s0 = make_geometry();
         auto embedded_default = make_geometry();
         embedded_default->refers_to_embedded_default = true;
-        statue->add_geometry(embedded_default);
-        statue->add_geometry(s2 = make_geometry());
+        s2 = make_geometry();
+        give_geometries(*statue, {s0, embedded_default, s2});
         lamp = &add(*statue, "lamp");
-        lamp->add_geometry(l0 = make_geometry(true));
+        l0 = make_geometry(true);
         l0->world_bounds = {{1.0f, 2.0f, 3.0f}, {0.5f, 1.0f, 2.0f}};
-        add(root, first_twin).add_geometry(t0 = make_geometry());
-        add(root, second_twin).add_geometry(u0 = make_geometry());
+        give_geometries(*lamp, {l0});
+        give_geometries(add(root, first_twin), {t0 = make_geometry()});
+        give_geometries(add(root, second_twin), {u0 = make_geometry()});
         auto h0 = make_geometry();
         h0->inclusion = {false, false, false};
-        add(root, "hidden").add_geometry(h0);
+        give_geometries(add(root, "hidden"), {h0});
         add(root, "group");
     }
 
