@@ -89,12 +89,8 @@ prefix_sum::prefix_sum(const zel::globals& services, graphics::device& device) :
     const buffer_desc sums{static_cast<std::int32_t>(block_sum_count_ * 4), buffer_desc::unordered_access};
     block_sums_ = std::make_unique<buffer>(device, 1, sums, unordered_access_state, nullptr);
     block_sums_->set_name("prefix_sum_block_sums");
-    unordered_view_desc view;
-    view.format = r32_uint;
-    view.dimension = 1;  // buffer
-    view.e = static_cast<std::int32_t>(block_sum_count_);
     unordered_target_table_desc table(1);
-    table.add(block_sums_->native(), view);
+    table.add(block_sums_->native(), unordered_view_desc::typed_buffer(sums, r32_uint));
     block_sums_table_ = table.create(device);
 }
 
