@@ -181,10 +181,16 @@ enum D3D12_RESOURCE_FLAGS : std::uint32_t {
 enum D3D12_RESOURCE_STATES : std::uint32_t {
     D3D12_RESOURCE_STATE_COMMON = 0,
     D3D12_RESOURCE_STATE_PRESENT = 0,
+    D3D12_RESOURCE_STATE_VERTEX_AND_CONSTANT_BUFFER = 0x1,
+    D3D12_RESOURCE_STATE_INDEX_BUFFER = 0x2,
     D3D12_RESOURCE_STATE_RENDER_TARGET = 0x4,
     D3D12_RESOURCE_STATE_UNORDERED_ACCESS = 0x8,
     D3D12_RESOURCE_STATE_DEPTH_WRITE = 0x10,
+    D3D12_RESOURCE_STATE_DEPTH_READ = 0x20,
+    D3D12_RESOURCE_STATE_NON_PIXEL_SHADER_RESOURCE = 0x40,
     D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE = 0x80,
+    D3D12_RESOURCE_STATE_STREAM_OUT = 0x100,
+    D3D12_RESOURCE_STATE_INDIRECT_ARGUMENT = 0x200,
     D3D12_RESOURCE_STATE_COPY_DEST = 0x400,
     D3D12_RESOURCE_STATE_COPY_SOURCE = 0x800,
     D3D12_RESOURCE_STATE_GENERIC_READ = 0xac3,
@@ -1266,6 +1272,40 @@ struct command_statistics {
     std::uint64_t executed_lists = 0;
 };
 command_statistics statistics();
+
+// Resource states as the queues track them: every subresource starts in the
+// state its resource was created in and changes when a list that holds a
+// barrier, a copy or an indirect argument read runs on a queue, in queue
+// order; each node's resource is tracked on its own. A transition whose
+// "before" differs from the tracked state is a barrier mismatch (the state
+// after is taken all the same). COMMON is promoted and decays as the
+// platform documents: buffers and simultaneous-access textures promote to
+// any state on first use, other textures to the shader-resource and copy
+// states only; at the end of each ExecuteCommandLists, buffers,
+// simultaneous-access textures, everything a copy queue touched and every
+// subresource promoted to a read-only state are COMMON again.
+struct barrier_mismatch {
+    std::string resource;  // debug name, or the pointer text without one
+    UINT subresource = 0;
+    D3D12_RESOURCE_STATES expected = D3D12_RESOURCE_STATE_COMMON;  // the barrier's "before"
+    D3D12_RESOURCE_STATES found = D3D12_RESOURCE_STATE_COMMON;     // the tracked state
+};
+// Mismatches since the process started (or the last reset), in the order
+// they ran, and their count.
+std::vector<barrier_mismatch> barrier_mismatches();
+std::uint64_t barrier_mismatch_count();
+void reset_barrier_mismatches();
+// "Barrier mismatch on \"<resource>\" subresource <n>: expected state
+// <before>, found <tracked>".
+std::string describe(const barrier_mismatch& mismatch);
+// The tracked state of one subresource; COMMON for a resource that is not a
+// stand-in's or a subresource it does not have.
+D3D12_RESOURCE_STATES tracked_state(ID3D12Resource* resource, UINT subresource = 0);
+
+// ExecuteIndirect calls refused since the process started: argument or
+// count ranges outside their buffers, or an argument buffer not in the
+// indirect-argument state when the list ran.
+std::uint64_t invalid_indirect_arguments();
 // How trace lines show a pointer, handle or address: "0x..." or "null".
 std::string pointer_text(const void* pointer);
 

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -114,11 +115,23 @@ private:
     std::shared_ptr<memory_block> memory_;
 };
 
+// The state of each subresource of one resource, as the queues that ran
+// its lists left it (resource_states.cpp).
+struct tracked_states {
+    std::mutex lock;
+    std::vector<D3D12_RESOURCE_STATES> states;
+    // Set on a subresource implicitly promoted from COMMON during the
+    // running submission.
+    std::vector<bool> promoted;
+};
+
 class standin_resource final : public object<ID3D12Resource> {
 public:
-    // A null `memory` makes a reserved resource.
+    // A null `memory` makes a reserved resource. Every subresource starts
+    // in `initial_state`.
     standin_resource(const D3D12_HEAP_PROPERTIES& heap, const D3D12_RESOURCE_DESC& desc, UINT64 size,
-                     std::shared_ptr<memory_block> memory, UINT64 offset);
+                     std::shared_ptr<memory_block> memory, UINT64 offset,
+                     D3D12_RESOURCE_STATES initial_state = D3D12_RESOURCE_STATE_COMMON);
     ~standin_resource() override;
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
@@ -136,6 +149,7 @@ public:
     // Created on a shared heap, so other devices may open it.
     bool shareable() const { return shareable_; }
     void set_shareable() { shareable_ = true; }
+    tracked_states& states() { return states_; }
 
 private:
     D3D12_HEAP_PROPERTIES heap_;
@@ -146,7 +160,24 @@ private:
     D3D12_GPU_VIRTUAL_ADDRESS address_;
     int map_count_ = 0;
     bool shareable_ = false;
+    tracked_states states_;
 };
+
+// The number of subresources a resource of this description has: mips x
+// array slices x planes (two for depth formats with stencil).
+UINT subresource_count(const D3D12_RESOURCE_DESC& desc);
+
+// State tracking, run by the queues when lists execute. A submission
+// (one ExecuteCommandLists) runs inside run_tracked_submission; the
+// barriers, copies and indirect reads it runs update and check the states
+// of the resources they touch, and at its end the touched resources decay
+// to COMMON as the platform's rules say.
+void run_tracked_submission(D3D12_COMMAND_LIST_TYPE queue_type, const std::function<void()>& work);
+void track_barrier(const D3D12_RESOURCE_BARRIER& barrier);
+// An access that needs `state` (a copy, an indirect argument read): a
+// subresource in COMMON is promoted when the platform allows it. Returns
+// whether the resource is then in a state that includes `state`.
+bool track_access(standin_resource* resource, UINT subresource, D3D12_RESOURCE_STATES state);
 
 class standin_fence final : public object<ID3D12Fence> {
 public:

@@ -10,17 +10,6 @@
 namespace zel::graphics {
 namespace {
 
-resource_view_desc structured_buffer_view(std::int64_t byte_size, std::int32_t stride) {
-    ZEL_GRAPHICS_CHECK_MESSAGE(stride > 0, "A structured buffer view needs a stride of at least one byte.");
-    resource_view_desc v;
-    v.format = 0;
-    v.dimension = view_buffer;
-    v.a = 0;
-    v.b = static_cast<std::int32_t>(byte_size / stride);
-    v.c = stride;
-    return v;
-}
-
 resource_view_desc all_zero_view() {
     resource_view_desc v;
     v.dimension = 0;
@@ -53,13 +42,15 @@ void resource_table_desc::add_texture(const texture& texture) {
 }
 
 void resource_table_desc::add_buffer(const buffer& buffer, std::int32_t stride) {
-    add(buffer.native(), structured_buffer_view(buffer.size(), stride));
+    add(buffer.native(), resource_view_desc::structured_buffer(buffer.desc(), stride));
 }
 
 void resource_table_desc::add_vertex_buffer(const vertex_buffer& buffer, std::int32_t stride) {
     const std::int64_t vertex_stride = buffer.layout().m_strides[0];
     const std::int64_t byte_size = (std::int64_t{buffer.first_vertex()} + buffer.vertex_count()) * vertex_stride;
-    add(buffer.native_buffer(), structured_buffer_view(byte_size, stride));
+    // The vertices lie in one buffer, whose size fits its description.
+    const buffer_desc vertices{static_cast<std::int32_t>(byte_size), 0};
+    add(buffer.native_buffer(), resource_view_desc::structured_buffer(vertices, stride));
 }
 
 void resource_table_desc::add_empty(const resource_view_desc& view) { add(native_resource{}, view); }
