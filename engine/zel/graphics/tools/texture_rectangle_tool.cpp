@@ -21,25 +21,23 @@
 #include "engine/zel/graphics/tools/tool_pipeline.hpp"
 
 namespace zel::graphics::tools {
+
+const texture_rectangle_program texture_rectangle_programs[texture_rectangle_program_count] = {
+    {"texture_rectangle_tool", "", compilation_warning_mode::warnings_are_errors},
+    {"texture_rectangle_tool_premultiplied_alpha", "#define ZEL_PREMULTIPLIED_ALPHA\n",
+     compilation_warning_mode::warnings_are_errors},
+    {"texture_rectangle_tool_single_component_input", "#define ZEL_SINGLE_COMPONENT_INPUT\n",
+     compilation_warning_mode::warnings_are_errors},
+    {"texture_rectangle_tool_grayscale_output", "#define ZEL_GRAYSCALE_OUTPUT\n",
+     compilation_warning_mode::warnings_are_errors},
+    {"texture_rectangle_tool_hdr", "#define ZEL_HDR_INPUT\n", compilation_warning_mode::allow_warnings},
+    {"texture_rectangle_tool_alpha_output", "#define ZEL_ALPHA\n", compilation_warning_mode::warnings_are_errors},
+};
+
 namespace {
 
-constexpr std::size_t state_count = 6;
+constexpr std::size_t state_count = texture_rectangle_program_count;
 
-// The pixel-shader variants, in the order the programs are held: default,
-// premultiplied alpha, single component, greyscale, HDR, alpha.
-struct program_variant {
-    const char* name;
-    const char* define;
-};
-constexpr program_variant program_variants[state_count] = {
-    {"texture_rectangle_tool", ""},
-    {"texture_rectangle_tool_premultiplied_alpha", "#define ZEL_PREMULTIPLIED_ALPHA\n"},
-    {"texture_rectangle_tool_single_component_input", "#define ZEL_SINGLE_COMPONENT_INPUT\n"},
-    {"texture_rectangle_tool_grayscale_output", "#define ZEL_GRAYSCALE_OUTPUT\n"},
-    {"texture_rectangle_tool_hdr", "#define ZEL_HDR_INPUT\n"},
-    {"texture_rectangle_tool_alpha_output", "#define ZEL_ALPHA\n"},
-};
-constexpr std::size_t hdr_program = 4;
 
 // The states, in texture_rectangle_state order, with their program and
 // blend state.
@@ -113,12 +111,11 @@ public:
     implementation(device& device, symbol_table& symbols, rendering::rendering_options& options)
         : device_(&device), symbols_(&symbols), options_(&options) {
         for (std::size_t i = 0; i < state_count; ++i) {
-            shading_program_builder builder(device, program_variants[i].name);
+            const texture_rectangle_program& variant = texture_rectangle_programs[i];
+            shading_program_builder builder(device, variant.name);
             builder.set_vertex_shader("VS", texture_rectangle_vertex_shader);
-            builder.set_pixel_shader("PS", std::string(program_variants[i].define) + texture_rectangle_pixel_shader,
-                                     i == hdr_program ? compilation_warning_mode::allow_warnings
-                                                      : compilation_warning_mode::warnings_are_errors,
-                                     compilation_profile_mode::device_shader_model);
+            builder.set_pixel_shader("PS", std::string(variant.define) + texture_rectangle_pixel_shader,
+                                     variant.pixel_warning_mode, compilation_profile_mode::device_shader_model);
             programs_[i] = builder.build_shared();
         }
         const sampler_desc sampler = point_clamp_sampler();
@@ -171,6 +168,12 @@ public:
         list.draw(6, 1, 0, 0);
     }
 
+    const pipeline_state& state(texture_rectangle_state which) const {
+        return *states_.at(static_cast<std::size_t>(which));
+    }
+    const shading_program& program(std::size_t index) const { return *programs_.at(index); }
+    const input_layout_desc& layout() const { return layout_; }
+
 private:
     device* device_;
     symbol_table* symbols_;
@@ -210,6 +213,14 @@ void texture_rectangle_tool::draw(command_list& list, const resource_table& text
     impl_->draw(list, texture, format, offset, size, uv_offset, uv_scale, premultiplied_alpha, alpha,
                 colour_multipliers, flags);
 }
+
+const pipeline_state& texture_rectangle_tool::state(texture_rectangle_state which) const {
+    return impl_->state(which);
+}
+
+const shading_program& texture_rectangle_tool::program(std::size_t index) const { return impl_->program(index); }
+
+const input_layout_desc& texture_rectangle_tool::layout() const { return impl_->layout(); }
 
 void texture_rectangle_tool::draw_premultiplied(command_list& list, const resource_table& texture,
                                                 const float2& offset, const float2& size, const float2& uv_offset,

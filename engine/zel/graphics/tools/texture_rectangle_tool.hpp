@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/zel/graphics/shader_type.hpp"
 #include "engine/zel/math/vector.hpp"
 
 namespace zel {
@@ -17,7 +18,10 @@ class symbol_table;
 namespace zel::graphics {
 class command_list;
 class device;
+class input_layout_desc;
+class pipeline_state;
 class resource_table;
+class shading_program;
 }  // namespace zel::graphics
 namespace zel::graphics::rendering {
 class rendering_options;
@@ -36,6 +40,19 @@ struct texture_rectangle_flags {
     bool unpack_velocities = false;
     bool mask_debug = false;
 };
+
+// Which of the six states a draw takes, in the order the tool holds them.
+enum class texture_rectangle_state : std::int32_t { hdr, plain, single_component, greyscale, premultiplied, alpha };
+
+// The six programs: name, the pixel-shader variant's define line, and the
+// warning mode of the pixel stage (the HDR view tolerates warnings).
+struct texture_rectangle_program {
+    const char* name;
+    const char* define;
+    compilation_warning_mode pixel_warning_mode;
+};
+inline constexpr std::size_t texture_rectangle_program_count = 6;
+extern const texture_rectangle_program texture_rectangle_programs[texture_rectangle_program_count];
 
 class texture_rectangle_tool {
 public:
@@ -61,14 +78,16 @@ public:
     void draw_premultiplied(command_list& list, const resource_table& texture, const float2& offset,
                             const float2& size, const float2& uv_offset, const float2& uv_scale, float alpha) const;
 
+    const pipeline_state& state(texture_rectangle_state which) const;
+    // In the order of texture_rectangle_programs.
+    const shading_program& program(std::size_t index) const;
+    const input_layout_desc& layout() const;
+
     class implementation;
 
 private:
     std::unique_ptr<implementation> impl_;
 };
-
-// Which of the six states a draw takes, in the order the tool holds them.
-enum class texture_rectangle_state : std::int32_t { hdr, plain, single_component, greyscale, premultiplied, alpha };
 
 // The choice `draw` makes; throws the channel-count query's graphics_error
 // for an unknown format.

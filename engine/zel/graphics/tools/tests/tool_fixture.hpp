@@ -3,7 +3,10 @@
 // (the device, the symbol table, the platform record), a direct command
 // list, and the list calls the stand-in traced while a test recorded.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,15 +63,45 @@ inline std::string word_text(float value) {
     return word_text(word);
 }
 
+// "<program>_<entry>" of every shader saved under a cache root.
+inline std::set<std::string> cached_shader_names(const std::filesystem::path& root) {
+    std::set<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".blob") continue;
+        const std::string stem = entry.path().stem().string();
+        out.insert(stem.substr(0, stem.rfind('_')));  // without the source digest
+    }
+    return out;
+}
+
+// The bytes a GPU address points at, as the stand-in holds them.
+inline const std::byte* bytes_at(std::uint64_t address) {
+    const auto target = ::platform::d3d12::resolve_gpu_address(address);
+    if (!target.resource) return nullptr;
+    return ::platform::d3d12::resource_bytes(target.resource) + target.offset;
+}
+
+// The first address argument of a traced call ("Method(0x..., ...)" or
+// "Method(index, 0x...)").
+inline std::uint64_t address_argument(const std::string& call) {
+    const std::size_t at = call.find("0x");
+    return at == std::string::npos ? 0 : std::stoull(call.substr(at), nullptr, 16);
+}
+
 class tool_device {
 public:
-    explicit tool_device(std::int32_t frames_in_flight = 2) : adapters_(dx::testing::enumerate_adapters()) {
+    // With a cache root, compiled shaders are saved under it, named after
+    // their program and entry point.
+    explicit tool_device(std::int32_t frames_in_flight = 2, const std::string& cache_root = {})
+        : adapters_(dx::testing::enumerate_adapters()) {
         services.add(&symbols);
         services.add(&platform_record);
         services.add(&options);
         dx::dx_device_creation_parameters p;
         p.adapter = adapters_.adapters.front().get();
         p.max_frames_in_flight = frames_in_flight;
+        p.enable_shader_cache = !cache_root.empty();
+        p.cache_folder = cache_root;
         device = std::make_unique<dx::dx_device>(services, p);
         services.add<graphics::device>(device.get());
         list = device->create_command_list(command_list_type::direct, false, nullptr, "tools");
@@ -79,15 +112,26 @@ public:
         device.reset();
     }
 
-    // Records `action` into the list under a fresh trace; the list calls.
+    // Records `action` into the list under a fresh trace; the list calls,
+    // also kept in last_calls when `action` throws.
     std::vector<std::string> record(const std::function<void(command_list&)>& action) {
         list->reset(nullptr, 0);
-        ::platform::d3d12::scoped_call_trace trace;
-        action(*list);
-        std::vector<std::string> calls = list_calls();
+        {
+            ::platform::d3d12::scoped_call_trace trace;
+            try {
+                action(*list);
+            } catch (...) {
+                last_calls = list_calls();
+                list->close();
+                throw;
+            }
+            last_calls = list_calls();
+        }
         list->close();
-        return calls;
+        return last_calls;
     }
+
+    std::vector<std::string> last_calls;
 
     symbol_table symbols;
     graphics::platform platform_record;
