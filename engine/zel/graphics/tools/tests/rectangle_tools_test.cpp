@@ -81,9 +81,19 @@ TEST(FullscreenRectangleTool, AThreeVertexDrawWithoutVertexBufferPassesValidatio
     EXPECT_EQ(::platform::d3d12::statistics().invalid_draws, before.invalid_draws);
 }
 
-TEST(FullscreenRectangleTool, NeedsARegisteredDevice) {
+TEST(FullscreenRectangleTool, TakesTheDeviceAndTheShadingLanguageFromTheGlobals) {
     zel::globals empty;
     EXPECT_THROW(fullscreen_rectangle_tool{empty}, std::logic_error);
+    // A platform record that asks for GLSL hands the device the GLSL
+    // bodies, which a Direct3D device cannot compile.
+    tool_device d;
+    d.platform_record.direct3d = false;
+    try {
+        fullscreen_rectangle_tool glsl(d.services);
+        ADD_FAILURE() << "GLSL compiled as HLSL";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("gl_VertexID"), std::string::npos) << e.what();
+    }
 }
 
 // Which state a draw picks, with the channel-count query's errors for the
