@@ -62,20 +62,20 @@ const char* const texture_rectangle_vertex_shader = R"(cbuffer Constants : regis
 
 struct VS_INPUT
 {
-    float2 Position : POSITION;
-    float2 TexCoord : TEXCOORD0;
+    float3 Position : SV_Position;
+    float2 TexCoord : TexCoord;
 };
 
 struct VS_OUTPUT
 {
     float4 Position : SV_Position;
-    float2 TexCoord : TEXCOORD0;
+    float2 TexCoord : TexCoord;
 };
 
 VS_OUTPUT VS(VS_INPUT input)
 {
     VS_OUTPUT output;
-    float2 p = float2(-1.0, 1.0) + 2.0 * (float2(Offset.x, -Offset.y) + Size * input.Position);
+    float2 p = float2(-1.0, 1.0) + 2.0 * (float2(Offset.x, -Offset.y) + Size * input.Position.xy);
     output.Position = float4(p, 0.0, 1.0);
     output.TexCoord = input.TexCoord * UVScale + UVOffset;
     return output;
@@ -103,10 +103,11 @@ cbuffer Constants : register(b1)
 struct PS_INPUT
 {
     float4 Position : SV_Position;
-    float2 TexCoord : TEXCOORD0;
+    float2 TexCoord : TexCoord;
 };
 
-// Thresholds 0, 40, 100, 400, 1000 ramp black, white, green, yellow, red.
+// Alpha mapped through the thresholds 0, 40, 100, 400, 1000 onto black,
+// white, green, yellow and red; 1000 and above stay red.
 float3 false_colour(float v)
 {
     if (v < 40.0)
@@ -120,73 +121,74 @@ float3 false_colour(float v)
     return float3(1.0, 0.0, 0.0);
 }
 
-float3 mask_colour(int value, float2 position)
+// The mask value is the red channel's bit pattern.
+float3 mask_colour(uint value, float2 position)
 {
     if (value == 0) return float3(0.0, 0.0, 0.0);
     if (value == 1) return float3(0.0, 0.0, 1.0);
     if (value == 2) return float3(0.0, 1.0, 0.0);
-    if (value == 3) return float3(0.5, 0.0, 0.5);
-    if (value == 4) return float3(0.0, 0.4, 0.0);
-    if (value == 5) return float3(1.0, 0.5, 0.0);
-    // Anything else: red and white stripes.
-    return fmod(floor((position.x + position.y) / 8.0), 2.0) == 0.0 ? float3(1.0, 0.0, 0.0) : float3(1.0, 1.0, 1.0);
+    if (value == 3) return float3(1.0, 0.0, 1.0);
+    if (value == 4) return float3(0.0, 0.5, 0.0);
+    if (value == 5) return float3(1.0, 0.27, 0.0);
+    // Anything else: white and red stripes two pixels wide.
+    float k = floor(fmod(position.x / 2.0, 2.0));
+    return float3(1.0, k, k);
 }
 
 float4 PS(PS_INPUT input) : SV_Target
 {
-    float4 c = InputTexture.Sample(InputSampler, input.TexCoord);
-    float sampled_alpha = c.a;
+    float4 value = InputTexture.Sample(InputSampler, input.TexCoord);
+    float4 c = float4(value.rgb, 1.0);
 
 #ifdef ZEL_HDR_INPUT
-    if (any(isinf(c.rgb)))
+    if (any(isinf(value)))
     {
-        // Infinite values show as a tiled orange pattern.
-        float tile = fmod(floor(input.Position.x / 4.0) + floor(input.Position.y / 4.0), 2.0);
-        c.rgb = tile == 0.0 ? float3(1.0, 0.5, 0.0) : float3(0.5, 0.25, 0.0);
-    }
-    else if (any(c.rgb < 0.0))
-    {
-        c.rgb = float3(0.0, 0.0, 1.0) + abs(c.rgb) * 0.5;
+        // Infinite values show as a striped orange pattern.
+        float2 p = fmod(floor(input.Position.xy), 4.0);
+        c.rgb = float3(1.0, 0.5, 0.0) * (0.5 + 0.5 * p.x * p.y / 9.0);
     }
     else
     {
-        c.rgb = c.rgb / (1.0 + dot(c.rgb, float3(0.2126, 0.7152, 0.0722)));
+        float3 v = value.rgb;
+        if (any(value < 0.0))
+            v *= float3(0.25, 1.0, 1.0);
+        c.rgb = abs(v) / (1.0 + dot(abs(v), float3(0.2126, 0.7152, 0.0722)));
     }
 #endif
 #ifdef ZEL_SINGLE_COMPONENT_INPUT
-    c.rgb = c.rrr;
+    c.rgb = value.rrr;
+#endif
+#ifdef ZEL_GRAYSCALE_OUTPUT
+    c.rgb = dot(value, ColorMultipliers).xxx;
 #endif
 #ifdef ZEL_ALPHA
-    c.rgb = c.aaa;
+    c.rgb = value.aaa;
+#endif
+
+#ifdef ZEL_PREMULTIPLIED_ALPHA
+    float a = Alpha * value.a;
+    c.rgb *= a;
+    c.a = a;
 #endif
 
     if (UnpackNormals != 0)
-        c.rgb = c.rgb * 0.5 + 0.5;
+        c.rgb = saturate(normalize(value.rgb) * 0.5 + 0.5);
     if (UnpackVelocities != 0)
-        c.rgb = float3(0.5 + 0.5 * c.rg, 0.0);
-    if (UnpackLightmap != 0)
-        c.rgb = c.a * 255.0 >= 128.0 ? float3(1.0, 1.0, 1.0) : float3(0.0, 0.0, 0.0);
-    if (NonLinearScaling != 0)
-        c.rgb = false_colour(c.a);
-    if (MaskDebug != 0)
-        c.rgb = mask_colour((int)round(c.r), input.Position.xy);
-
-#ifdef ZEL_GRAYSCALE_OUTPUT
-    c.rgb = dot(c.rgb, ColorMultipliers.rgb);
-#else
-    c.rgb *= ColorMultipliers.rgb;
-#endif
+    {
+        float4 velocity = InputTexture.Sample(InputSampler, input.TexCoord);
+        c = float4(saturate(velocity.rg * 0.5 + 0.5), 0.0, 1.0);
+    }
     if (InvertResult != 0)
         c.rgb = 1.0 - c.rgb;
     if (DegammaBeforeOutput != 0)
         c.rgb = pow(abs(c.rgb), 2.2);
-
-#ifdef ZEL_PREMULTIPLIED_ALPHA
-    float a = Alpha * sampled_alpha;
-    return float4(c.rgb * a, a);
-#else
-    return float4(c.rgb, 1.0);
-#endif
+    if (UnpackLightmap != 0)
+        c.rgb = (asuint(value.a) & 0x80000000u) != 0 ? float3(1.0, 1.0, 1.0) : float3(0.0, 0.0, 0.0);
+    if (NonLinearScaling != 0)
+        c.rgb = false_colour(value.a);
+    if (MaskDebug != 0)
+        c.rgb = mask_colour(asuint(value.r), input.Position.xy);
+    return c;
 }
 )";
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/d3d12/command_objects.hpp"
+#include "platform/d3d12/pipeline_state.hpp"
 #include "platform/machine/faults.hpp"
 
 namespace platform::d3d12 {
@@ -28,6 +29,20 @@ std::string list_call(const char* method, const std::string& arguments = {}) {
 }
 
 std::string address_text(D3D12_GPU_VIRTUAL_ADDRESS address) { return pointer_text(reinterpret_cast<void*>(address)); }
+
+// Root constants as "<index>, <count>, <first word>, {<words>}", each word
+// as eight hexadecimal digits, so a trace shows what a shader will read.
+std::string constants_text(UINT index, UINT count, const void* values, UINT offset) {
+    std::string text = std::to_string(index) + ", " + std::to_string(count) + ", " + std::to_string(offset) + ", {";
+    for (UINT i = 0; i < count && values; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, static_cast<const std::uint8_t*>(values) + 4 * i, sizeof word);
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", word);
+        text += (i ? " " : "") + std::string(digits);
+    }
+    return text + "}";
+}
 
 standin_resource* as_standin(ID3D12Resource* resource) { return dynamic_cast<standin_resource*>(resource); }
 
@@ -319,6 +334,7 @@ void standin_command_list::start(standin_command_allocator* allocator, ID3D12Pip
     compute_root_ = nullptr;
     topology_ = 0;
     index_buffer_ = false;
+    vertex_buffers_ = 0;
     state_object_ = nullptr;
 }
 
@@ -353,6 +369,9 @@ std::string standin_command_list::draw_fault(bool indexed) const {
     if (!graphics_root_) return "no graphics root signature";
     if (topology_ == 0) return "no primitive topology";
     if (indexed && !index_buffer_) return "no index buffer";
+    const std::uint32_t missing = vertex_slots_read_by(pipeline_state_) & ~vertex_buffers_;
+    for (std::uint32_t slot = 0; slot < 32; ++slot)
+        if (missing & (1u << slot)) return "no vertex buffer in slot " + std::to_string(slot);
     return {};
 }
 
@@ -546,14 +565,12 @@ void standin_command_list::SetGraphicsRootDescriptorTable(UINT index, D3D12_GPU_
     record(list_call("SetGraphicsRootDescriptorTable", std::to_string(index) + ", " + address_text(base.ptr)));
 }
 
-void standin_command_list::SetComputeRoot32BitConstants(UINT index, UINT count, const void*, UINT offset) {
-    record(list_call("SetComputeRoot32BitConstants",
-                     std::to_string(index) + ", " + std::to_string(count) + ", " + std::to_string(offset)));
+void standin_command_list::SetComputeRoot32BitConstants(UINT index, UINT count, const void* values, UINT offset) {
+    record(list_call("SetComputeRoot32BitConstants", constants_text(index, count, values, offset)));
 }
 
-void standin_command_list::SetGraphicsRoot32BitConstants(UINT index, UINT count, const void*, UINT offset) {
-    record(list_call("SetGraphicsRoot32BitConstants",
-                     std::to_string(index) + ", " + std::to_string(count) + ", " + std::to_string(offset)));
+void standin_command_list::SetGraphicsRoot32BitConstants(UINT index, UINT count, const void* values, UINT offset) {
+    record(list_call("SetGraphicsRoot32BitConstants", constants_text(index, count, values, offset)));
 }
 
 void standin_command_list::SetComputeRootConstantBufferView(UINT index, D3D12_GPU_VIRTUAL_ADDRESS address) {
@@ -593,6 +610,12 @@ void standin_command_list::IASetVertexBuffers(UINT start_slot, UINT count, const
     for (UINT i = 0; i < count && views; ++i)
         arguments += ", {" + address_text(views[i].BufferLocation) + ", " + std::to_string(views[i].SizeInBytes) +
                      ", " + std::to_string(views[i].StrideInBytes) + "}";
+    // A slot without a view, or with a null one, is unbound.
+    for (UINT i = 0; i < count && start_slot + i < 32; ++i) {
+        const std::uint32_t bit = 1u << (start_slot + i);
+        if (views && views[i].BufferLocation != 0) vertex_buffers_ |= bit;
+        else vertex_buffers_ &= ~bit;
+    }
     record(list_call("IASetVertexBuffers", arguments));
 }
 

@@ -137,6 +137,7 @@ private:
     ID3D12RootSignature* compute_root_ = nullptr;
     D3D12_PRIMITIVE_TOPOLOGY topology_ = 0;
     bool index_buffer_ = false;
+    std::uint32_t vertex_buffers_ = 0;  // a bit per input slot with a buffer bound
     ID3D12StateObject* state_object_ = nullptr;  // the bound ray-tracing pipeline
 };
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/dxc/dxc.hpp"
@@ -19,6 +21,24 @@ std::atomic<std::uint64_t> graphics_created{0};
 std::atomic<std::uint64_t> compute_created{0};
 std::atomic<std::uint64_t> from_cached_blob{0};
 std::atomic<std::uint64_t> rejected_blobs{0};
+
+// Live pipeline states by address, so draws can look up what a bound
+// state reads without trusting the pointer they were given.
+struct pipeline_registry {
+    std::mutex lock;
+    std::map<const ID3D12PipelineState*, std::uint32_t> vertex_slots;
+};
+pipeline_registry& registry() {
+    static pipeline_registry instance;
+    return instance;
+}
+
+std::uint32_t input_slots(const D3D12_INPUT_LAYOUT_DESC& layout) {
+    std::uint32_t slots = 0;
+    for (UINT i = 0; i < layout.NumElements && layout.pInputElementDescs; ++i)
+        if (layout.pInputElementDescs[i].InputSlot < 32) slots |= 1u << layout.pInputElementDescs[i].InputSlot;
+    return slots;
+}
 
 // FNV-1a over the fields fed to it one by one.
 class digest_builder {
@@ -134,7 +154,7 @@ bool has_cached_blob(const D3D12_CACHED_PIPELINE_STATE& cached) {
 // description has been checked.
 HRESULT finish_creation(standin_pipeline_state::kind_type kind, std::uint64_t digest,
                         const D3D12_CACHED_PIPELINE_STATE& cached, const std::string& trace_text, REFIID riid,
-                        void** state) {
+                        void** state, std::uint32_t vertex_slots = 0) {
     const bool from_blob = has_cached_blob(cached);
     if (from_blob && !cached_blob_matches(cached, kind, digest)) {
         rejected_blobs.fetch_add(1);
@@ -144,10 +164,27 @@ HRESULT finish_creation(standin_pipeline_state::kind_type kind, std::uint64_t di
     (kind == standin_pipeline_state::graphics ? graphics_created : compute_created).fetch_add(1);
     if (from_blob) from_cached_blob.fetch_add(1);
     trace_call(trace_text + (from_blob ? ", from cached blob)" : ", compiled)"));
-    return hand_out(new standin_pipeline_state(kind, digest), riid, state);
+    return hand_out(new standin_pipeline_state(kind, digest, vertex_slots), riid, state);
 }
 
 }  // namespace
+
+standin_pipeline_state::standin_pipeline_state(kind_type kind, std::uint64_t digest, std::uint32_t vertex_slots)
+    : kind_(kind), digest_(digest), vertex_slots_(vertex_slots) {
+    std::lock_guard<std::mutex> guard(registry().lock);
+    registry().vertex_slots[this] = vertex_slots;
+}
+
+standin_pipeline_state::~standin_pipeline_state() {
+    std::lock_guard<std::mutex> guard(registry().lock);
+    registry().vertex_slots.erase(this);
+}
+
+std::uint32_t vertex_slots_read_by(const ID3D12PipelineState* state) {
+    std::lock_guard<std::mutex> guard(registry().lock);
+    const auto found = registry().vertex_slots.find(state);
+    return found == registry().vertex_slots.end() ? 0 : found->second;
+}
 
 HRESULT standin_pipeline_state::QueryInterface(REFIID riid, void** object) {
     return com::query<ID3D12PipelineState, ID3D12Pageable, ID3D12DeviceChild, ID3D12Object>(this, riid, object);
@@ -284,7 +321,7 @@ HRESULT standin_device::CreateGraphicsPipelineState(const D3D12_GRAPHICS_PIPELIN
     return finish_creation(standin_pipeline_state::graphics, pipeline_digest(*desc), desc->CachedPSO,
                            "ID3D12Device::CreateGraphicsPipelineState(" + std::to_string(desc->NumRenderTargets) +
                                " render targets",
-                           riid, state);
+                           riid, state, input_slots(desc->InputLayout));
 }
 
 HRESULT standin_device::CreateComputePipelineState(const D3D12_COMPUTE_PIPELINE_STATE_DESC* desc, REFIID riid,

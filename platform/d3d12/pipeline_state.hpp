@@ -15,17 +15,26 @@ class standin_pipeline_state final : public object<ID3D12PipelineState> {
 public:
     enum kind_type : std::uint32_t { graphics = 1, compute = 2 };
 
-    standin_pipeline_state(kind_type kind, std::uint64_t digest) : kind_(kind), digest_(digest) {}
+    // `vertex_slots`: a bit for every input slot the input layout reads.
+    standin_pipeline_state(kind_type kind, std::uint64_t digest, std::uint32_t vertex_slots = 0);
+    ~standin_pipeline_state() override;
     HRESULT QueryInterface(REFIID riid, void** object) override;
     HRESULT GetCachedBlob(ID3DBlob** blob) override;
 
     kind_type kind() const { return kind_; }
     std::uint64_t digest() const { return digest_; }
+    std::uint32_t vertex_slots() const { return vertex_slots_; }
 
 private:
     kind_type kind_;
     std::uint64_t digest_;
+    std::uint32_t vertex_slots_;
 };
+
+// The input slots a draw with `state` reads vertices from, as bits; 0 for a
+// state without vertex input and for a pointer that is no live pipeline
+// state of the stand-in (so a draw never reads through an unknown one).
+std::uint32_t vertex_slots_read_by(const ID3D12PipelineState* state);
 
 // Whether the bytes are a complete container of this platform's shader
 // compiler with a code part.

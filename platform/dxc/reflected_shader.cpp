@@ -320,6 +320,15 @@ private:
                                                const spirv_cross::SmallVector<spirv_cross::BuiltInResource>& builtins,
                                                bool outputs) const;
 
+    // Vertex-shader inputs come from the input assembler: only the vertex
+    // and instance ids are system values there; any other "SV_" semantic
+    // (an "SV_Position" of the vertex data) is a plain element the input
+    // layout feeds.
+    D3D_NAME signature_value(D3D_NAME value, bool outputs) const {
+        if (outputs || compiler_.get_execution_model() != spv::ExecutionModelVertex) return value;
+        return value == D3D_NAME_VERTEX_ID || value == D3D_NAME_INSTANCE_ID ? value : D3D_NAME_UNDEFINED;
+    }
+
     spirv_cross::Compiler compiler_;
     register_shifts shifts_;
     const shader_declarations& declarations_;
@@ -526,7 +535,7 @@ std::vector<reflected_parameter> spirv_reader::signature(
         while (digits > 0 && std::isdigit(static_cast<unsigned char>(spelled[digits - 1]))) --digits;
         const std::string name = spelled.substr(0, digits);
         const UINT index = digits < spelled.size() ? static_cast<UINT>(std::stoul(spelled.substr(digits))) : 0u;
-        const D3D_NAME value = system_value(upper(name));
+        const D3D_NAME value = signature_value(system_value(upper(name)), outputs);
 
         const SPIRType& type = compiler_.get_type(type_id);
         const SPIRType& element = element_type(type);

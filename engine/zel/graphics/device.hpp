@@ -174,6 +174,10 @@ public:
     virtual bool wait_for_deferred_creation() = 0;
 
     virtual std::int32_t max_frames_in_flight() const = 0;
+    // The shading-language query: true when the device compiles GLSL, so
+    // tools that carry both texts pick the GLSL one. Direct3D devices
+    // compile HLSL.
+    virtual bool compiles_glsl() const { return false; }
 
     virtual native_command_signature create_command_signature(const command_signature_desc& desc,
                                                               const native_root_signature* root_signature) = 0;

@@ -26,7 +26,7 @@ std::uint32_t bytes_per_pixel(DXGI_FORMAT format) {
     return 0;
 }
 
-std::int32_t channel_count(DXGI_FORMAT format) {
+std::int32_t format_channel_count(DXGI_FORMAT format) {
     const std::uint32_t f = format;
     if (in(f, 5, 8) || in(f, 19, 22) || f == 26 || in(f, 70, 72) || f == 85 || in(f, 97, 99)) return 3;
     if (in(f, 15, 18) || in(f, 33, 38) || in(f, 44, 52) || in(f, 82, 84)) return 2;

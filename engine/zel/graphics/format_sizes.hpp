@@ -15,7 +15,7 @@ std::uint32_t bytes_per_pixel(DXGI_FORMAT format);
 
 // Throws graphics_error for the packed 4:2:2 formats and formats it does not
 // know.
-std::int32_t channel_count(DXGI_FORMAT format);
+std::int32_t format_channel_count(DXGI_FORMAT format);
 
 // Writes the texel width and height of a 64 KB tile of a 2-D texture of the
 // format; leaves both untouched for sizes that have no standard tile.

@@ -31,6 +31,12 @@ index_buffer::index_buffer(device& device, const std::uint16_t* indices, std::in
       m_gpu_addresses(m_buffer->gpu_addresses()),
       m_device(&device) {}
 
+index_buffer::index_buffer(device& device, const std::uint16_t* indices, std::int32_t index_count,
+                           std::vector<std::uint32_t> ranges)
+    : index_buffer(device, indices, index_count) {
+    m_ranges = std::move(ranges);
+}
+
 index_buffer::~index_buffer() = default;
 
 index_buffer_binding index_buffer::binding() const {

@@ -20,11 +20,15 @@ public:
     // state. A negative count, or one whose bytes do not fit a buffer's
     // 32-bit size, throws graphics_error.
     index_buffer(device& device, const std::uint16_t* indices, std::int32_t index_count);
+    // The same, for geometry drawn in parts: `ranges` lists the boundaries
+    // of its index ranges in place of 0 and the count.
+    index_buffer(device& device, const std::uint16_t* indices, std::int32_t index_count,
+                 std::vector<std::uint32_t> ranges);
     ~index_buffer();
     index_buffer(const index_buffer&) = delete;
     index_buffer& operator=(const index_buffer&) = delete;
 
-    // The two values 0 and the index count.
+    // The range boundaries: 0 and the index count unless given.
     const std::vector<std::uint32_t>& ranges() const { return m_ranges; }
     std::int32_t index_count() const { return m_index_count; }
     const std::shared_ptr<buffer>& gpu_buffer() const { return m_buffer; }

@@ -145,4 +145,73 @@ TEST_F(pipeline_states, injected_faults_fail_creation_and_blob_reads) {
     EXPECT_EQ(state.p->GetCachedBlob(blob.out()), E_FAIL);
 }
 
+// A draw reads vertices from every input slot its pipeline's layout names;
+// one without a buffer there is counted invalid and says which slot. A
+// pipeline without vertex input (a full-screen triangle) needs none.
+TEST_F(pipeline_states, draws_need_a_vertex_buffer_in_every_slot_the_layout_reads) {
+    const D3D12_INPUT_ELEMENT_DESC elements[] = {
+        {"SV_Position", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D12_INPUT_CLASSIFICATION_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 1, 0, D3D12_INPUT_CLASSIFICATION_PER_VERTEX_DATA, 0},
+    };
+    D3D12_GRAPHICS_PIPELINE_STATE_DESC with_input = graphics();
+    with_input.InputLayout = {elements, 2};
+    D3D12_GRAPHICS_PIPELINE_STATE_DESC without_input = graphics();
+    released<ID3D12PipelineState> fed, generated;
+    ASSERT_EQ(device.p->CreateGraphicsPipelineState(&with_input, IID_PPV_ARGS(fed.out())), S_OK);
+    ASSERT_EQ(device.p->CreateGraphicsPipelineState(&without_input, IID_PPV_ARGS(generated.out())), S_OK);
+    released<ID3D12CommandAllocator> allocator;
+    released<ID3D12GraphicsCommandList> list;
+    ASSERT_EQ(device.p->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(allocator.out())), S_OK);
+    ASSERT_EQ(device.p->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_DIRECT, allocator.p, nullptr,
+                                          IID_PPV_ARGS(list.out())),
+              S_OK);
+
+    platform::d3d12::scoped_call_trace trace;
+    const auto last_draw = [] { return platform::d3d12::call_trace().back(); };
+    list.p->SetGraphicsRootSignature(root.p);
+    list.p->IASetPrimitiveTopology(4);
+    list.p->SetPipelineState(generated.p);
+    list.p->DrawInstanced(3, 1, 0, 0);
+    EXPECT_EQ(last_draw(), "ID3D12GraphicsCommandList::DrawInstanced(3, 1, 0, 0)");
+
+    list.p->SetPipelineState(fed.p);
+    list.p->DrawInstanced(3, 1, 0, 0);
+    EXPECT_EQ(last_draw(), "ID3D12GraphicsCommandList::DrawInstanced(3, 1, 0, 0) invalid: no vertex buffer in slot 0");
+    const D3D12_VERTEX_BUFFER_VIEW views[] = {{0x10000, 48, 16}, {0x20000, 12, 4}};
+    list.p->IASetVertexBuffers(0, 1, views);
+    list.p->DrawInstanced(3, 1, 0, 0);
+    EXPECT_EQ(last_draw(), "ID3D12GraphicsCommandList::DrawInstanced(3, 1, 0, 0) invalid: no vertex buffer in slot 1");
+    list.p->IASetVertexBuffers(1, 1, views + 1);
+    const auto before = platform::d3d12::statistics();
+    list.p->DrawInstanced(3, 1, 0, 0);
+    EXPECT_EQ(last_draw(), "ID3D12GraphicsCommandList::DrawInstanced(3, 1, 0, 0)");
+    EXPECT_EQ(platform::d3d12::statistics().invalid_draws, before.invalid_draws);
+    // A null view unbinds its slot again.
+    const D3D12_VERTEX_BUFFER_VIEW none{};
+    list.p->IASetVertexBuffers(0, 1, &none);
+    list.p->DrawInstanced(3, 1, 0, 0);
+    EXPECT_EQ(platform::d3d12::statistics().invalid_draws, before.invalid_draws + 1);
+    ASSERT_EQ(list.p->Close(), S_OK);
+}
+
+// Root constants are traced with their words, as a shader will read them.
+TEST_F(pipeline_states, root_constants_are_traced_with_their_words) {
+    released<ID3D12CommandAllocator> allocator;
+    released<ID3D12GraphicsCommandList> list;
+    ASSERT_EQ(device.p->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(allocator.out())), S_OK);
+    ASSERT_EQ(device.p->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_DIRECT, allocator.p, nullptr,
+                                          IID_PPV_ARGS(list.out())),
+              S_OK);
+    platform::d3d12::scoped_call_trace trace;
+    const float values[] = {1.0f, -2.0f};
+    list.p->SetGraphicsRoot32BitConstants(3, 2, values, 4);
+    const std::uint32_t edge = 17;
+    list.p->SetComputeRoot32BitConstants(2, 1, &edge, 0);
+    const auto lines = platform::d3d12::call_trace();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "ID3D12GraphicsCommandList::SetGraphicsRoot32BitConstants(3, 2, 4, {3f800000 c0000000})");
+    EXPECT_EQ(lines[1], "ID3D12GraphicsCommandList::SetComputeRoot32BitConstants(2, 1, 0, {00000011})");
+    ASSERT_EQ(list.p->Close(), S_OK);
+}
+
 }  // namespace

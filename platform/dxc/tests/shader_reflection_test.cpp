@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -413,6 +414,94 @@ TEST(shader_reflection, compute_shader_reports_buffer_kinds_strides_and_thread_g
     EXPECT_EQ(element.Type, D3D_CT_RESOURCE_BIND_INFO);
     EXPECT_EQ(element.Size, 16u);
     EXPECT_EQ(variables(reflection.p, "$Globals")[0].name, "global_scale");
+}
+
+// Vertex data may carry its position under "SV_Position": an element the
+// input layout feeds (matched by its source spelling), not a system value,
+// both as a parameter and as a structure member.
+TEST(shader_reflection, a_vertex_input_named_sv_position_is_a_plain_element) {
+    struct case_t {
+        const char* name;
+        const char* source;
+        std::vector<std::string> inputs;
+    };
+    const std::vector<case_t> cases = {
+        {"parameter",
+         "void main(\n    float3 position : SV_Position,\n    out float4 output_position : SV_Position)\n{\n"
+         "    output_position = float4(position, 1.0);\n}\n",
+         {"SV_Position"}},
+        {"structure member",
+         "struct In { float3 Position : SV_Position; float4 Color : COLOR; uint id : SV_VertexID; };\n"
+         "struct Out { float4 Color : COLOR; float4 Position : SV_Position; };\n"
+         "Out main(In i) { Out o; o.Color = i.Color; o.Position = float4(i.Position, i.id); return o; }\n",
+         {"SV_Position", "COLOR", "SV_VertexID"}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reflection = reflect(c.source, L"vs_6_0");
+        ASSERT_TRUE(reflection.p);
+        const auto inputs = signature(reflection.p, false);
+        ASSERT_EQ(inputs.size(), c.inputs.size());
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            EXPECT_EQ(inputs[i].SemanticName, c.inputs[i]);
+            EXPECT_EQ(inputs[i].Register, i);
+            EXPECT_EQ(inputs[i].SystemValueType,
+                      c.inputs[i] == "SV_VertexID" ? D3D_NAME_VERTEX_ID : D3D_NAME_UNDEFINED);
+        }
+        EXPECT_EQ(inputs[0].Mask, 0x7);
+        const auto outputs = signature(reflection.p, true);
+        const auto position = std::find_if(outputs.begin(), outputs.end(), [](const auto& p) {
+            return std::string(p.SemanticName) == "SV_Position";
+        });
+        ASSERT_NE(position, outputs.end());
+        EXPECT_EQ(position->SystemValueType, D3D_NAME_POSITION);
+    }
+}
+
+// What the small drawing tools compile under warnings-as-errors: a pixel
+// shader that discards, and a compute copy between three-channel float
+// textures.
+TEST(shader_reflection, discard_and_three_channel_texture_copies_compile_cleanly) {
+    std::vector<std::wstring> strict = engine_arguments;
+    strict.push_back(L" -WX");
+    auto text = reflect(R"(
+cbuffer Constants : register(b0) { float4 Color; };
+Texture2D<float> InputTexture : register(t0);
+SamplerState InputSampler : register(s0);
+float4 main(float4 position : SV_Position, float2 uv : TEXCOORD0) : SV_Target
+{
+    float value = InputTexture.Sample(InputSampler, uv);
+    if (!(value > 0.0))
+        discard;
+    return float4(Color.rgb, value * Color.a);
+}
+)",
+                        L"ps_6_0", strict);
+    ASSERT_TRUE(text.p);
+    expect_bindings(text.p, {{"Constants", D3D_SIT_CBUFFER, 0, {}},
+                             {"InputTexture", D3D_SIT_TEXTURE, 0, {.dimension = D3D_SRV_DIMENSION_TEXTURE2D}},
+                             {"InputSampler", D3D_SIT_SAMPLER, 0, {}}});
+
+    auto copy = reflect(R"(
+Texture2D<float3> SourceTexture : register(t0);
+RWTexture2D<float3> TargetTexture : register(u0);
+cbuffer Constants : register(b0) { int EdgeLength; };
+[numthreads(16, 16, 1)]
+void main(uint3 p : SV_DispatchThreadID)
+{
+    TargetTexture[p.xy] = SourceTexture[uint2(EdgeLength - (int)p.x - 1, p.y)];
+}
+)",
+                        L"cs_6_0", strict);
+    ASSERT_TRUE(copy.p);
+    expect_bindings(copy.p, {{"Constants", D3D_SIT_CBUFFER, 0, {}},
+                             {"SourceTexture", D3D_SIT_TEXTURE, 0,
+                              {.dimension = D3D_SRV_DIMENSION_TEXTURE2D, .return_type = D3D_RETURN_TYPE_FLOAT}},
+                             {"TargetTexture", D3D_SIT_UAV_RWTYPED, 0,
+                              {.dimension = D3D_SRV_DIMENSION_TEXTURE2D, .return_type = D3D_RETURN_TYPE_FLOAT}}});
+    UINT x = 0, y = 0, z = 0;
+    EXPECT_EQ(copy->GetThreadGroupSize(&x, &y, &z), 256u);
+    EXPECT_EQ(variables(copy.p, "Constants")[0].name, "EdgeLength");
 }
 
 TEST(shader_reflection, registers_of_every_class_are_reported_unshifted) {

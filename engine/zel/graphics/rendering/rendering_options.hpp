@@ -26,6 +26,8 @@ constexpr std::size_t particles_b = 4;
 constexpr std::size_t temporal_anti_aliasing = 6;
 constexpr std::size_t dlss_a = 7;
 constexpr std::size_t dlss_b = 8;
+// Portal views mask the target outside their portal's rectangle.
+constexpr std::size_t depth_mask = 12;
 constexpr std::size_t ray_traced_reflections_possible = 17;
 constexpr std::size_t fluids_b = 18;
 constexpr std::size_t rt_photon_mapping = 28;

@@ -46,7 +46,7 @@ TEST(BytesPerPixel, SubBytePixelsThrow) {
             EXPECT_EQ(error_of([&] { bytes_per_pixel(f(n)); }), r.message) << "format " << n;
 }
 
-TEST(ChannelCount, FollowsTheFormatFamilies) {
+TEST(FormatChannelCount, FollowsTheFormatFamilies) {
     struct row {
         unsigned first, last;
         int channels;
@@ -56,14 +56,14 @@ TEST(ChannelCount, FollowsTheFormatFamilies) {
                                  {79, 81, 1}, {0, 4, 4},   {9, 14, 4},  {23, 25, 4}, {27, 32, 4}, {67, 67, 4},
                                  {73, 78, 4}, {86, 88, 4}};
     for (const auto& r : table)
-        for (unsigned n = r.first; n <= r.last; ++n) EXPECT_EQ(channel_count(f(n)), r.channels) << "format " << n;
+        for (unsigned n = r.first; n <= r.last; ++n) EXPECT_EQ(format_channel_count(f(n)), r.channels) << "format " << n;
 }
 
-TEST(ChannelCount, PackedAndUnknownFormatsThrow) {
-    EXPECT_EQ(error_of([] { channel_count(f(68)); }), "DXGI_FORMAT_R8G8_B8G8_UNORM size is unknown!");
-    EXPECT_EQ(error_of([] { channel_count(f(69)); }), "DXGI_FORMAT_G8R8_G8B8_UNORM size is unknown!");
+TEST(FormatChannelCount, PackedAndUnknownFormatsThrow) {
+    EXPECT_EQ(error_of([] { format_channel_count(f(68)); }), "DXGI_FORMAT_R8G8_B8G8_UNORM size is unknown!");
+    EXPECT_EQ(error_of([] { format_channel_count(f(69)); }), "DXGI_FORMAT_G8R8_G8B8_UNORM size is unknown!");
     for (unsigned n : {89u, 93u, 94u, 96u, 100u, 115u, 1000u})
-        EXPECT_EQ(error_of([&] { channel_count(f(n)); }), "Unknown DXGI format!") << "format " << n;
+        EXPECT_EQ(error_of([&] { format_channel_count(f(n)); }), "Unknown DXGI format!") << "format " << n;
 }
 
 TEST(TextureMemorySize, CountsLevelsSlicesSamplesAndBlocks) {
