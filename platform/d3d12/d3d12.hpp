@@ -1293,6 +1293,9 @@ PLATFORM_COM_INTERFACE_ID(ID3D12InfoQueue, 0x243);
 
 // The private-data key of an object's debug name.
 inline constexpr GUID WKPDID_D3DDebugObjectName = platform::com::make_interface_id(0x2ff);
+// The same name as wide text, with its terminating zero; an object never
+// named has no such data (DXGI_ERROR_NOT_FOUND).
+inline constexpr GUID WKPDID_D3DDebugObjectNameW = platform::com::make_interface_id(0x2fe);
 
 // Creates a device on a stand-in adapter (null: the machine's first
 // adapter). Fails with DXGI_ERROR_UNSUPPORTED when the adapter's highest

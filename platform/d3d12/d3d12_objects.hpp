@@ -62,6 +62,7 @@ class object : public com::ref_counted<Interface> {
 public:
     HRESULT GetPrivateData(REFGUID guid, UINT* size, void* data) override {
         if (!size) return E_INVALIDARG;
+        if (guid == WKPDID_D3DDebugObjectNameW) return wide_name(size, data);
         if (!(guid == WKPDID_D3DDebugObjectName)) return DXGI_ERROR_NOT_FOUND;
         std::lock_guard guard(name_lock_);
         if (!data) {
@@ -89,6 +90,22 @@ public:
     }
 
 private:
+    HRESULT wide_name(UINT* size, void* data) {
+        std::lock_guard guard(name_lock_);
+        if (name_.empty()) return DXGI_ERROR_NOT_FOUND;
+        const std::wstring wide = platform::win32::widen(name_);
+        const UINT needed = static_cast<UINT>((wide.size() + 1) * sizeof(wchar_t));
+        if (!data) {
+            *size = needed;
+            return S_OK;
+        }
+        if (*size < needed) return DXGI_ERROR_MORE_DATA;
+        auto* text = static_cast<wchar_t*>(data);
+        text[wide.copy(text, wide.size())] = L'\0';
+        *size = needed;
+        return S_OK;
+    }
+
     std::mutex name_lock_;
     std::string name_;
 };
