@@ -171,57 +171,43 @@ dx_descriptor_cache::dx_descriptor_cache(ID3D12Device* device, ID3D12Device8* de
                                          dx_descriptor_heap& resource_heap, dx_descriptor_heap& sampler_heap)
     : m_device(device), m_device8(device8), m_resource_heap(resource_heap), m_sampler_heap(sampler_heap) {}
 
-D3D12_CPU_DESCRIPTOR_HANDLE dx_descriptor_cache::take(dx_descriptor_heap& heap) {
-    const D3D12_CPU_DESCRIPTOR_HANDLE handle = heap.static_cpu_handle(heap.allocate_static(1));
-    ++m_views_created;
-    return handle;
+template <class Map, class Key, class Create>
+void dx_descriptor_cache::find_or_create(Map& views, const Key& key, dx_descriptor_heap& heap,
+                                         D3D12_CPU_DESCRIPTOR_HANDLE destination, Create&& create) {
+    auto it = views.find(key);
+    if (it == views.end()) {
+        const D3D12_CPU_DESCRIPTOR_HANDLE handle = heap.static_cpu_handle(heap.allocate_static(1));
+        ++m_views_created;
+        create(handle);
+        it = views.emplace(key, handle).first;
+    }
+    m_device->CopyDescriptorsSimple(1, destination, it->second, heap.type());
 }
 
 void dx_descriptor_cache::find_or_create_srv(ID3D12Resource* resource, const D3D12_SHADER_RESOURCE_VIEW_DESC& desc,
                                              D3D12_CPU_DESCRIPTOR_HANDLE destination) {
-    const srv_key key{resource, desc};
-    auto it = m_srvs.find(key);
-    if (it == m_srvs.end()) {
-        const D3D12_CPU_DESCRIPTOR_HANDLE handle = take(m_resource_heap);
-        m_device->CreateShaderResourceView(resource, &desc, handle);
-        it = m_srvs.emplace(key, handle).first;
-    }
-    m_device->CopyDescriptorsSimple(1, destination, it->second, D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV);
+    find_or_create(m_srvs, srv_key{resource, desc}, m_resource_heap, destination, [&](D3D12_CPU_DESCRIPTOR_HANDLE at) {
+        m_device->CreateShaderResourceView(resource, &desc, at);
+    });
 }
 
 void dx_descriptor_cache::find_or_create_uav(ID3D12Resource* resource, const D3D12_UNORDERED_ACCESS_VIEW_DESC& desc,
                                              D3D12_CPU_DESCRIPTOR_HANDLE destination) {
-    const uav_key key{resource, desc};
-    auto it = m_uavs.find(key);
-    if (it == m_uavs.end()) {
-        const D3D12_CPU_DESCRIPTOR_HANDLE handle = take(m_resource_heap);
-        m_device->CreateUnorderedAccessView(resource, nullptr, &desc, handle);
-        it = m_uavs.emplace(key, handle).first;
-    }
-    m_device->CopyDescriptorsSimple(1, destination, it->second, D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV);
+    find_or_create(m_uavs, uav_key{resource, desc}, m_resource_heap, destination, [&](D3D12_CPU_DESCRIPTOR_HANDLE at) {
+        m_device->CreateUnorderedAccessView(resource, nullptr, &desc, at);
+    });
 }
 
 void dx_descriptor_cache::find_or_create_cbv(const D3D12_CONSTANT_BUFFER_VIEW_DESC& desc,
                                              D3D12_CPU_DESCRIPTOR_HANDLE destination) {
-    const std::pair key{desc.BufferLocation, desc.SizeInBytes};
-    auto it = m_cbvs.find(key);
-    if (it == m_cbvs.end()) {
-        const D3D12_CPU_DESCRIPTOR_HANDLE handle = take(m_resource_heap);
-        m_device->CreateConstantBufferView(&desc, handle);
-        it = m_cbvs.emplace(key, handle).first;
-    }
-    m_device->CopyDescriptorsSimple(1, destination, it->second, D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV);
+    find_or_create(m_cbvs, std::pair{desc.BufferLocation, desc.SizeInBytes}, m_resource_heap, destination,
+                   [&](D3D12_CPU_DESCRIPTOR_HANDLE at) { m_device->CreateConstantBufferView(&desc, at); });
 }
 
 void dx_descriptor_cache::find_or_create_sampler(const D3D12_SAMPLER_DESC& desc,
                                                  D3D12_CPU_DESCRIPTOR_HANDLE destination) {
-    auto it = m_samplers.find(desc);
-    if (it == m_samplers.end()) {
-        const D3D12_CPU_DESCRIPTOR_HANDLE handle = take(m_sampler_heap);
-        m_device->CreateSampler(&desc, handle);
-        it = m_samplers.emplace(desc, handle).first;
-    }
-    m_device->CopyDescriptorsSimple(1, destination, it->second, D3D12_DESCRIPTOR_HEAP_TYPE_SAMPLER);
+    find_or_create(m_samplers, desc, m_sampler_heap, destination,
+                   [&](D3D12_CPU_DESCRIPTOR_HANDLE at) { m_device->CreateSampler(&desc, at); });
 }
 
 void dx_descriptor_cache::find_or_create_sampler_feedback_uav(ID3D12Resource* sampled, ID3D12Resource* feedback,
@@ -229,14 +215,10 @@ void dx_descriptor_cache::find_or_create_sampler_feedback_uav(ID3D12Resource* sa
     if (!m_device8)
         VQ_GFX_THROW_ERROR("m_device8",
                            "Trying to create sampler feedback binding view while the feature is not supported!");
-    const std::pair key{sampled, feedback};
-    auto it = m_feedback_uavs.find(key);
-    if (it == m_feedback_uavs.end()) {
-        const D3D12_CPU_DESCRIPTOR_HANDLE handle = take(m_resource_heap);
-        m_device8->CreateSamplerFeedbackUnorderedAccessView(sampled, feedback, handle);
-        it = m_feedback_uavs.emplace(key, handle).first;
-    }
-    m_device->CopyDescriptorsSimple(1, destination, it->second, D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV);
+    find_or_create(m_feedback_uavs, std::pair{sampled, feedback}, m_resource_heap, destination,
+                   [&](D3D12_CPU_DESCRIPTOR_HANDLE at) {
+                       m_device8->CreateSamplerFeedbackUnorderedAccessView(sampled, feedback, at);
+                   });
 }
 
 void dx_descriptor_cache::write_texture_mip_uav(D3D12_CPU_DESCRIPTOR_HANDLE destination,

@@ -78,7 +78,11 @@ public:
     std::size_t entry_count() const;
 
 private:
-    D3D12_CPU_DESCRIPTOR_HANDLE take(dx_descriptor_heap& heap);
+    // Copies the view cached under `key` into `destination`; on a miss it
+    // takes the heap's next descriptor and has `create` make the view there.
+    template <class Map, class Key, class Create>
+    void find_or_create(Map& views, const Key& key, dx_descriptor_heap& heap,
+                        D3D12_CPU_DESCRIPTOR_HANDLE destination, Create&& create);
 
     ID3D12Device* m_device;
     ID3D12Device8* m_device8;

@@ -88,25 +88,16 @@ void dx_host_transfer_buffer::prepare_transfer(std::uint64_t size) {
     heap_props.Type = m_mode == host_access_mode::read ? D3D12_HEAP_TYPE_READBACK : D3D12_HEAP_TYPE_UPLOAD;
     heap_props.CreationNodeMask = 1;
     heap_props.VisibleNodeMask = 1;
+    const D3D12_RESOURCE_DESC readback_buffer_desc{D3D12_RESOURCE_DIMENSION_BUFFER, 0, size, 1, 1, 1,
+                                                   DXGI_FORMAT_UNKNOWN, {1, 0}, D3D12_TEXTURE_LAYOUT_ROW_MAJOR,
+                                                   D3D12_RESOURCE_FLAG_NONE};
     if (m_device8) {
-        D3D12_RESOURCE_DESC1 readback_buffer_desc1{};
-        readback_buffer_desc1.Dimension = D3D12_RESOURCE_DIMENSION_BUFFER;
-        readback_buffer_desc1.Width = size;
-        readback_buffer_desc1.Height = 1;
-        readback_buffer_desc1.DepthOrArraySize = 1;
-        readback_buffer_desc1.MipLevels = 1;
-        readback_buffer_desc1.SampleDesc = {1, 0};
-        readback_buffer_desc1.Layout = D3D12_TEXTURE_LAYOUT_ROW_MAJOR;
+        const D3D12_RESOURCE_DESC& d = readback_buffer_desc;
+        const D3D12_RESOURCE_DESC1 readback_buffer_desc1{d.Dimension, d.Alignment, d.Width, d.Height,
+                                                         d.DepthOrArraySize, d.MipLevels, d.Format, d.SampleDesc,
+                                                         d.Layout, d.Flags, {0, 0, 0}};
         VQ_GFX_CHECK_HRESULT(m_device8->CreateCommittedResource2( &heap_props, D3D12_HEAP_FLAG_NONE, &readback_buffer_desc1, (m_mode == host_access_mode::read ? D3D12_RESOURCE_STATE_COPY_DEST : D3D12_RESOURCE_STATE_GENERIC_READ), nullptr, nullptr, IID_PPV_ARGS(m_buffer.receive())));
     } else {
-        D3D12_RESOURCE_DESC readback_buffer_desc{};
-        readback_buffer_desc.Dimension = D3D12_RESOURCE_DIMENSION_BUFFER;
-        readback_buffer_desc.Width = size;
-        readback_buffer_desc.Height = 1;
-        readback_buffer_desc.DepthOrArraySize = 1;
-        readback_buffer_desc.MipLevels = 1;
-        readback_buffer_desc.SampleDesc = {1, 0};
-        readback_buffer_desc.Layout = D3D12_TEXTURE_LAYOUT_ROW_MAJOR;
         VQ_GFX_CHECK_HRESULT(m_device->CreateCommittedResource( &heap_props, D3D12_HEAP_FLAG_NONE, &readback_buffer_desc, (m_mode == host_access_mode::read ? D3D12_RESOURCE_STATE_COPY_DEST : D3D12_RESOURCE_STATE_GENERIC_READ), nullptr, IID_PPV_ARGS(m_buffer.receive())));
     }
     m_capacity = size;
