@@ -1,6 +1,6 @@
 #pragma once
-// A stand-in device for the backend pieces, with the helpers their tests
-// share.
+// A stand-in device for the backend's building blocks, with the helpers their
+// tests share.
 #include <gtest/gtest.h>
 
 #include <optional>
