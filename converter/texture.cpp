@@ -20,15 +20,6 @@ constexpr format_index bc5_snorm = 142;
 constexpr format_index bc7_unorm = 145;
 constexpr format_index bc7_srgb = 146;
 
-// The conversion kit's quality for the converter's setting.
-float kit_quality(std::int32_t quality) { return quality == 0 ? 0.05f : quality == 1 ? 0.25f : 0.0f; }
-
-texcomp::bc7_enc_settings bc7_settings(std::int32_t quality, std::int32_t channel_count) {
-    const bool colour_only = channel_count == 3;
-    if (quality <= 0) return colour_only ? texcomp::bc7_profile_ultra_fast() : texcomp::bc7_profile_alpha_ultra_fast();
-    return colour_only ? texcomp::bc7_profile_slow() : texcomp::bc7_profile_alpha_slow();
-}
-
 void check_kit_status(texcomp::kit_status status, format_index target) {
     if (status != texcomp::kit_status::ok)
         throw std::runtime_error("Texture conversion to " + format_name(target) + " failed: " +
@@ -78,6 +69,14 @@ void convert_with_bc7_kit(const surface& source, std::int32_t quality, surface& 
 }
 
 }  // namespace
+
+float kit_quality(std::int32_t quality) { return quality == 0 ? 0.05f : quality == 1 ? 0.25f : 0.0f; }
+
+texcomp::bc7_enc_settings bc7_settings(std::int32_t quality, std::int32_t channel_count) {
+    const bool colour_only = channel_count == 3;
+    if (quality <= 0) return colour_only ? texcomp::bc7_profile_ultra_fast() : texcomp::bc7_profile_alpha_ultra_fast();
+    return colour_only ? texcomp::bc7_profile_slow() : texcomp::bc7_profile_alpha_slow();
+}
 
 float srgb_to_linear(float value) {
     return value < 0.04045f ? value / 12.92f : std::pow((value + 0.055f) / 1.055f, 2.4f);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "converter/surface.hpp"
+#include "platform/texcomp/bc7_kit.hpp"
 
 namespace assetsmith {
 
@@ -62,6 +63,12 @@ surface convert_surface(const surface& source, std::int32_t quality, format_inde
 
 // Float RGBA to an 8-bit surface of 1 to 4 channels (formats 9, 16, 23, 37).
 surface float_to_unorm8(const surface& source, int channels);
+
+// What the converter asks of the kits for a quality setting: the conversion
+// kit's quality value, and the BC7 kit's profile for a surface of that many
+// channels (exactly 3: the colour-only profiles).
+float kit_quality(std::int32_t quality);
+platform::texcomp::bc7_enc_settings bc7_settings(std::int32_t quality, std::int32_t channel_count);
 
 float srgb_to_linear(float value);
 float linear_to_srgb(float value);

@@ -24,8 +24,9 @@ packages=(
   glslang-tools
   # image containers the imaging stand-in writes (TIFF, GIF, JPEG XR)
   libtiff-dev libgif-dev libjxr-dev
-  # reference encoder, used by a benchmark only
-  libnvtt-bin
+  # reference block-compression encoder: its library is linked by
+  # bench/assetsmith_bench only
+  libnvtt-bin libnvtt-dev
   # rigid-body simulation behind the engine's physics bodies
   libbullet-dev
 )

@@ -6,6 +6,7 @@
 #include <boost/format.hpp>
 #include <zlib.h>
 
+#include "engine/zel/atomic_file_write.hpp"
 #include "engine/zel/content_scramble.hpp"
 #include "engine/zel/exceptions/any_error.hpp"
 #include "engine/zel/native_file_input_stream.hpp"
@@ -75,7 +76,9 @@ std::string archive_writer::index_bytes(std::uint32_t version, const std::vector
 void archive_writer::write(const boost::filesystem::path& archive_file) const {
     if (entries_.size() > std::numeric_limits<std::uint32_t>::max())
         throw exceptions::any_error("Too many archive entries");
-    const boost::filesystem::path data_file = archive_file.string() + ".data.tmp";
+    const boost::filesystem::path data_file =
+        archive_file.parent_path() /
+        boost::filesystem::unique_path(archive_file.filename().string() + ".%%%%-%%%%-%%%%.data.tmp");
     std::vector<index_record> records;
     records.reserve(entries_.size());
     try {
@@ -99,14 +102,19 @@ void archive_writer::write(const boost::filesystem::path& archive_file) const {
                 data.write(bytes.data(), bytes.size());
                 records.push_back(std::move(record));
             }
+            data.close();
         }
-        native_file_output_stream out(archive_file, false);
-        std::string index = index_bytes(version_, records);
-        content_scramble::scramble(index.data(), index.size());
-        out.write(index.data(), index.size());
-        native_file_input_stream data(data_file);
-        std::string piece(1 << 20, '\0');
-        while (const std::uint64_t got = data.read(piece.data(), piece.size())) out.write(piece.data(), got);
+        // The archive appears under its name only when complete: an
+        // interrupted or failed write leaves an earlier archive in place
+        // instead of a truncated one the engine would refuse to mount.
+        write_file_atomically(archive_file, false, [&](native_file_output_stream& out) {
+            std::string index = index_bytes(version_, records);
+            content_scramble::scramble(index.data(), index.size());
+            out.write(index.data(), index.size());
+            native_file_input_stream data(data_file);
+            std::string piece(1 << 20, '\0');
+            while (const std::uint64_t got = data.read(piece.data(), piece.size())) out.write(piece.data(), got);
+        });
     } catch (...) {
         boost::system::error_code ignored;
         boost::filesystem::remove(data_file, ignored);

@@ -32,8 +32,10 @@ public:
                   compression mode = compression::when_smaller);
 
     // Builds the entries one at a time in a temporary file beside the archive,
-    // then writes the index and the data; entries of 4 GiB or more (the
-    // format's sizes are 32-bit) throw any_error.
+    // then writes the index and the data to a second temporary file that is
+    // renamed to the archive's name once complete; entries of 4 GiB or more
+    // (the format's sizes are 32-bit) throw any_error, and a failed write
+    // (a full disk) throws native_file_error and leaves no file behind.
     void write(const boost::filesystem::path& archive_file) const;
 
     std::size_t entry_count() const { return entries_.size(); }

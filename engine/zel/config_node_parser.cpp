@@ -65,7 +65,41 @@ struct match_result {
     std::size_t length;
 };
 
-match_result match_directive(std::string_view s, std::size_t at) {
+// Finds the next occurrence of a terminator ("*/" or a line feed) in one
+// text, remembering the last search: a search from a later position that
+// the remembered result still answers costs nothing. Without it every
+// unclosed "/*" (or "##", or directive on a last line without its line
+// feed) would search to the end of the text again, quadratic in the text's
+// length: 64 unclosed comments in a macro doubled twelve times kept a parse
+// busy for minutes.
+class terminator_search {
+public:
+    explicit terminator_search(std::string_view terminator) : terminator_(terminator) {}
+
+    std::size_t find(std::string_view s, std::size_t from) {
+        // The remembered result is the first occurrence at or after from_,
+        // so it is also the first one at or after any position up to it.
+        if (searched_ && from >= from_ && (found_ == std::string_view::npos || from <= found_)) return found_;
+        searched_ = true;
+        from_ = from;
+        found_ = s.find(terminator_, from);
+        return found_;
+    }
+
+private:
+    std::string_view terminator_;
+    bool searched_ = false;
+    std::size_t from_ = 0;
+    std::size_t found_ = std::string_view::npos;
+};
+
+// The searches of one text being lexed; a text gets a fresh one.
+struct lexer_memory {
+    terminator_search comment_end{"*/"};
+    terminator_search line_end{"\n"};
+};
+
+match_result match_directive(std::string_view s, std::size_t at, lexer_memory& memory) {
     struct directive {
         std::string_view keyword;
         int id;
@@ -82,7 +116,7 @@ match_result match_directive(std::string_view s, std::size_t at) {
     for (const directive& d : directives) {
         if (s.compare(k, d.keyword.size(), d.keyword) != 0) continue;
         const std::size_t rest = k + d.keyword.size();
-        const std::size_t end = s.find('\n', rest);
+        const std::size_t end = memory.line_end.find(s, rest);
         if (end == std::string_view::npos) continue;
         if (d.needs_argument && end == rest) continue;
         return {d.id, end + 1 - at};
@@ -90,25 +124,30 @@ match_result match_directive(std::string_view s, std::size_t at) {
     return {other, 0};
 }
 
-match_result match_token(std::string_view s, std::size_t at) {
+match_result match_token(std::string_view s, std::size_t at, lexer_memory& memory) {
+    // The rules that start with a punctuation character are told apart by
+    // that character first; among rules sharing it the order of preference
+    // holds.
     const char c = s[at];
-    const std::string_view rest = s.substr(at);
-    if (rest.starts_with("/*")) {
-        const std::size_t end = s.find("*/", at + 2);
+    const char next = at + 1 < s.size() ? s[at + 1] : '\0';
+    if (c == '/' && next == '*') {
+        const std::size_t end = memory.comment_end.find(s, at + 2);
         if (end != std::string_view::npos) return {block_comment, end + 2 - at};
     }
-    if (rest.starts_with("//")) {
-        const std::size_t end = s.find('\n', at + 2);
+    if (c == '/' && next == '/') {
+        const std::size_t end = memory.line_end.find(s, at + 2);
         return {line_comment, end == std::string_view::npos ? s.size() - at : end + 1 - at};
     }
     if (c == '#') {
-        const match_result d = match_directive(s, at);
+        const match_result d = match_directive(s, at, memory);
         if (d.length > 0) return d;
     }
-    if (rest.starts_with("\"\"\"")) return {triple_quote, 3};
-    if (c == '"') return {quote, 1};
-    if (rest.starts_with("##")) {
-        const std::size_t end = s.find('\n', at + 2);
+    if (c == '"') {
+        const bool triple = next == '"' && at + 2 < s.size() && s[at + 2] == '"';
+        return triple ? match_result{triple_quote, 3} : match_result{quote, 1};
+    }
+    if (c == '#' && next == '#') {
+        const std::size_t end = memory.line_end.find(s, at + 2);
         if (end != std::string_view::npos) return {escaped_hash_line, end + 1 - at};
     }
     if (is_letter(c) || c == '_') {
@@ -135,8 +174,8 @@ match_result match_token(std::string_view s, std::size_t at) {
 }
 
 // The text a token stands for: an escaped hash line loses its first "#".
-std::string token_text(std::string_view s, std::size_t at, const match_result& m) {
-    return m.id == escaped_hash_line ? std::string(s.substr(at + 1, m.length - 1)) : std::string(s.substr(at, m.length));
+std::string_view token_text(std::string_view s, std::size_t at, const match_result& m) {
+    return m.id == escaped_hash_line ? s.substr(at + 1, m.length - 1) : s.substr(at, m.length);
 }
 
 void advance(source_position& p, std::string_view text) {
@@ -169,6 +208,13 @@ struct input_file {
     source_position position;
     bool is_macro = false;
     std::string macro_name;  // of a macro expansion
+    lexer_memory memory;
+    // Of a file: the file the content file system resolved, and the state
+    // the preprocessor was in when the file was entered. Entering the same
+    // file again in the same state can only repeat what happened since.
+    boost::filesystem::path resolved;
+    std::uint64_t macro_generation = 0;
+    std::size_t scope_count = 0;
 
     bool exhausted() const { return current >= text.size(); }
 };
@@ -220,6 +266,7 @@ public:
         start.line = 1;
         start.column = 1;
         push_input(text, start, false, {});
+        if (!inputs_.empty() && start.path) inputs_.back()->resolved = resolve_content_path(file);
     }
 
     const source_position& token_start() const { return token_start_; }
@@ -273,10 +320,10 @@ private:
         while (!inputs_.empty() && inputs_.back()->exhausted()) inputs_.pop_back();
         if (inputs_.empty()) return false;
         input_file& in = *inputs_.back();
-        const match_result m = match_token(in.text, in.current);
+        const match_result m = match_token(in.text, in.current, in.memory);
         if (m.length == 0) internal_error("empty parse");
         token.id = m.id;
-        token.text = token_text(in.text, in.current, m);
+        token.text.assign(token_text(in.text, in.current, m));
         if (!in.is_macro) {
             advance(in.position, std::string_view(in.text).substr(in.current, m.length));
             current_ = in.position;
@@ -303,6 +350,25 @@ private:
                                " bytes");
     }
 
+    // Guarded includes may repeat a file many times (a file that includes
+    // the next one twice, 64 levels deep, would be read 2^64 times): the
+    // text read from included files is bounded like the expansions.
+    void charge_included(std::uint64_t bytes) {
+        included_bytes_ += bytes;
+        if (included_bytes_ > config_parse_limits::max_included_bytes)
+            fail(current_, "included files exceed " + std::to_string(config_parse_limits::max_included_bytes) +
+                               " bytes");
+    }
+
+    void set_macro(const std::string& name, std::string value) {
+        auto [entry, added] = macros_.try_emplace(name, std::move(value));
+        if (!added) {
+            if (entry->second == value) return;
+            entry->second = std::move(value);
+        }
+        ++macro_generation_;
+    }
+
     // A macro whose expansion leads back to itself would expand forever.
     void push_macro(const std::string& name, const std::string& replacement) {
         unsigned depth = 0;
@@ -324,16 +390,17 @@ private:
     std::string expand(const std::string& text, std::vector<std::string>& active) {
         if (active.size() >= config_parse_limits::max_macro_depth) fail(current_, "macro expansion nested too deeply");
         std::string out;
+        lexer_memory memory;
         for (std::size_t at = 0; at < text.size();) {
-            const match_result m = match_token(text, at);
-            std::string token = token_text(text, at, m);
+            const match_result m = match_token(text, at, memory);
+            const std::string_view token = token_text(text, at, m);
             at += m.length;
             if (m.id == identifier) {
-                const auto macro = macros_.find(token);
+                const auto macro = macros_.find(std::string(token));
                 if (macro != macros_.end() && macro->second != token) {
                     if (std::find(active.begin(), active.end(), token) != active.end())
-                        fail(current_, "cyclic expansion of macro \"" + token + "\"");
-                    active.push_back(token);
+                        fail(current_, "cyclic expansion of macro \"" + macro->first + "\"");
+                    active.push_back(macro->first);
                     const std::string expansion = expand(macro->second, active);
                     active.pop_back();
                     charge(expansion.size());
@@ -359,11 +426,17 @@ private:
         const boost::filesystem::path included = including.path->parent_path() / boost::filesystem::path(name);
         const std::string quoted = "\"" + included.string() + "\"";
 
+        // A file may include itself behind a guard (#ifndef ONCE, #define
+        // ONCE, ...): only an include that finds the file in the state it
+        // was entered in, with the same macros and open conditionals, is a
+        // cycle. Other repetitions end at the depth limit.
         const boost::filesystem::path resolved = resolve_content_path(included);
         unsigned depth = 0;
         for (const auto& in : inputs_) {
             if (in->is_macro || !in->position.path) continue;
-            if (resolve_content_path(*in->position.path) == resolved) fail(current_, "cyclic #include of file " + quoted);
+            if (in->resolved == resolved && in->macro_generation == macro_generation_ &&
+                in->scope_count == scopes_.size())
+                fail(current_, "cyclic #include of file " + quoted);
             ++depth;
         }
         if (depth >= config_parse_limits::max_include_depth) fail(current_, "#include nested too deeply at file " + quoted);
@@ -374,6 +447,7 @@ private:
         } catch (const exceptions::contextual_exception& e) {
             fail(current_, "cannot open include file " + quoted + ":" + e.message());
         }
+        charge_included(stream->size());
         std::string text(stream->size(), '\0');
         if (stream->read(text.data(), text.size()) < text.size())
             fail(current_, "cannot read all of include file " + quoted);
@@ -381,7 +455,13 @@ private:
         start.path = std::make_shared<const boost::filesystem::path>(included);
         start.line = 1;
         start.column = 1;
+        const std::size_t before = inputs_.size();
         push_input(text, start, false, {});
+        if (inputs_.size() == before) return;  // an empty file
+        input_file& entered = *inputs_.back();
+        entered.resolved = resolved;
+        entered.macro_generation = macro_generation_;
+        entered.scope_count = scopes_.size();
     }
 
     void define(const std::string& directive) {
@@ -392,7 +472,7 @@ private:
         const std::size_t end = std::min(directive.find('\n', r.at), directive.size());
         std::string value = directive.substr(r.at, end - r.at);
         if (!value.empty()) value = expand(value);
-        macros_[name] = std::move(value);
+        set_macro(name, std::move(value));
     }
 
     void conditional(const config_node_token& token) {
@@ -425,8 +505,11 @@ private:
             directive_scope& scope = scopes_.back();
             if (token.id == scope.continue_id) {
                 scope.active = true;
-                if (nested == 0 && std::all_of(scopes_.begin(), scopes_.end(), [](const auto& s) { return s.active; }))
-                    return;
+                // Outside a skip every open scope is active, so the scope
+                // being skipped was the only inactive one: once it is active
+                // again every scope is (no walk over the scopes, which a file
+                // can open by the million).
+                if (nested == 0) return;
             } else if (token.id == scope.close_id) {
                 scopes_.pop_back();
                 if (nested == 0) return;
@@ -450,7 +533,7 @@ private:
             if (token.id == enddef_directive) break;
             body += expand(token.text);
         }
-        macros_[name] = std::move(body);
+        set_macro(name, std::move(body));
     }
 
     std::vector<std::unique_ptr<input_file>> inputs_;
@@ -460,7 +543,10 @@ private:
     config_node_token pending_;
     std::vector<directive_scope> scopes_;
     std::map<std::string, std::string> macros_;
+    // Counts the changes of the macro table.
+    std::uint64_t macro_generation_ = 0;
     std::uint64_t expanded_bytes_ = 0;
+    std::uint64_t included_bytes_ = 0;
 };
 
 struct word {
@@ -494,7 +580,7 @@ public:
             text_file_position where{key.position.path ? *key.position.path : boost::filesystem::path(),
                                      key.position.line};
             if (value.type == open_brace) {
-                if (depth + 1 >= config_parse_limits::max_block_depth)
+                if (depth + 1 > config_parse_limits::max_block_depth)
                     fail(key.position, "blocks nested more than " +
                                            std::to_string(config_parse_limits::max_block_depth) + " levels deep");
                 node.add_child(config_node(key.text, {}, std::move(where)));

@@ -2,6 +2,7 @@
 
 #include <boost/format.hpp>
 
+#include "engine/zel/win32_error.hpp"
 #include "platform/win32/win32.hpp"
 
 namespace zel {
@@ -34,6 +35,15 @@ native_file_error::native_file_error(int error_number, const char* operation,
 
 native_file_error::native_file_error(const char* message, const std::shared_ptr<exceptions::context>& c) {
     set_message(message ? message : "");
+    if (c) add_context(c);
+}
+
+native_file_error::native_file_error(win32_code code, const std::shared_ptr<exceptions::context>& c) {
+    // The system's texts end with a line break, which has no place inside
+    // the one-line messages these errors become.
+    std::string text = win32_error::system_text(code.value);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    set_message(text);
     if (c) add_context(c);
 }
 

@@ -23,13 +23,39 @@ native_file_output_stream::~native_file_output_stream() {
     if (file_) std::fclose(file_);
 }
 
+std::FILE* native_file_output_stream::open_file() const {
+    if (!file_) throw native_file_error("The file is already closed", context());
+    return file_;
+}
+
 void native_file_output_stream::write(const void* buffer, std::uint64_t count) {
-    const std::size_t written = std::fwrite(buffer, 1, count, file_);
-    if (std::ferror(file_)) throw native_file_error(errno, context());
+    std::FILE* file = open_file();
+    errno = 0;
+    const std::size_t written = std::fwrite(buffer, 1, count, file);
+    if (std::ferror(file)) throw native_file_error(errno, context());
     if (written != count) throw native_file_error("Unknown write error", context());
 }
 
-void native_file_output_stream::flush() { std::fflush(file_); }
+void native_file_output_stream::flush() {
+    std::FILE* file = open_file();
+    errno = 0;
+    if (std::fflush(file) != 0) throw native_file_error(errno, context());
+}
+
+void native_file_output_stream::close() {
+    std::FILE* file = open_file();
+    file_ = nullptr;
+    // fclose flushes first; its result covers the buffered bytes and the
+    // system's own close (which reports delayed write errors on some file
+    // systems). The stream is released either way.
+    errno = 0;
+    const bool flushed = std::fflush(file) == 0;
+    const int flush_error = errno;
+    errno = 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!flushed) throw native_file_error(flush_error, context());
+    if (!closed) throw native_file_error(errno, context());
+}
 
 std::shared_ptr<exceptions::context> native_file_output_stream::context() const {
     return std::make_shared<exceptions::file_path_context>(path_);
@@ -37,18 +63,20 @@ std::shared_ptr<exceptions::context> native_file_output_stream::context() const 
 
 void native_file_output_stream::seek(std::uint64_t position) {
     const off_t offset = boost::numeric_cast<off_t>(position);
-    if (::fseeko(file_, offset, SEEK_SET) != 0) throw native_file_error(errno, context());
+    // fseeko writes the buffered bytes first, so it can fail like a write.
+    if (::fseeko(open_file(), offset, SEEK_SET) != 0) throw native_file_error(errno, context());
 }
 
 std::uint64_t native_file_output_stream::position() const {
-    return boost::numeric_cast<std::uint64_t>(::ftello(file_));
+    return boost::numeric_cast<std::uint64_t>(::ftello(open_file()));
 }
 
 std::uint64_t native_file_output_stream::size() const {
+    std::FILE* file = open_file();
     // Buffered bytes are not in the file yet.
-    std::fflush(file_);
+    if (std::fflush(file) != 0) throw native_file_error(errno, context());
     struct stat status {};
-    if (::fstat(::fileno(file_), &status) != 0) throw native_file_error(errno, context());
+    if (::fstat(::fileno(file), &status) != 0) throw native_file_error(errno, context());
     return static_cast<std::uint64_t>(status.st_size);
 }
 

@@ -21,7 +21,11 @@ zel::graphics::native_texture touch_records(const zel::graphics::texture_desc& d
     for (std::int32_t s = 0; s < slices; ++s)
         for (std::int32_t m = 0; m < desc.mip_levels; ++m) {
             const zel::graphics::subresource_data& r = records[s * desc.mip_levels + m];
-            const std::int64_t depth = desc.depth > 0 ? std::max<std::int64_t>(1, desc.depth >> m) : 1;
+            // A file may claim more mip levels than a 32-bit depth has bits;
+            // from the 32nd level on every level is one slice deep (a shift
+            // by the type's width would be undefined).
+            const std::int64_t depth =
+                desc.depth > 0 && m < 31 ? std::max<std::int64_t>(1, desc.depth >> m) : 1;
             const auto* bytes = static_cast<const std::uint8_t*>(r.data);
             for (std::int64_t i = 0; i < std::int64_t{r.slice_pitch} * depth; ++i) sum ^= bytes[i];
         }

@@ -20,6 +20,7 @@ struct counters {
     std::atomic<std::uint64_t> draws{0};
     std::atomic<std::uint64_t> dispatches{0};
     std::atomic<std::uint64_t> executed_lists{0};
+    std::atomic<std::uint64_t> invalid_indirect{0};
 };
 
 std::string list_call(const char* method, const std::string& arguments = {}) {
@@ -173,6 +174,72 @@ void copy_texels(const copy_region& to, UINT x, UINT y, UINT z, const copy_regio
         }
 }
 
+// The bytes one element of a typed buffer view holds after an unsigned
+// clear: each component takes its value cut to the component's width.
+// Empty for a format such clears do not write here.
+std::vector<std::byte> uint_clear_element(DXGI_FORMAT format, const UINT values[4]) {
+    UINT components = 0;
+    UINT width = 0;
+    switch (format) {
+        case DXGI_FORMAT_R32G32B32A32_TYPELESS:
+        case DXGI_FORMAT_R32G32B32A32_UINT:
+        case DXGI_FORMAT_R32G32B32A32_SINT: components = 4, width = 4; break;
+        case DXGI_FORMAT_R32G32B32_TYPELESS:
+        case DXGI_FORMAT_R32G32B32_UINT:
+        case DXGI_FORMAT_R32G32B32_SINT: components = 3, width = 4; break;
+        case DXGI_FORMAT_R32G32_TYPELESS:
+        case DXGI_FORMAT_R32G32_UINT:
+        case DXGI_FORMAT_R32G32_SINT: components = 2, width = 4; break;
+        case DXGI_FORMAT_R32_TYPELESS:
+        case DXGI_FORMAT_R32_UINT:
+        case DXGI_FORMAT_R32_SINT: components = 1, width = 4; break;
+        case DXGI_FORMAT_R16G16B16A16_TYPELESS:
+        case DXGI_FORMAT_R16G16B16A16_UINT:
+        case DXGI_FORMAT_R16G16B16A16_SINT: components = 4, width = 2; break;
+        case DXGI_FORMAT_R16G16_TYPELESS:
+        case DXGI_FORMAT_R16G16_UINT:
+        case DXGI_FORMAT_R16G16_SINT: components = 2, width = 2; break;
+        case DXGI_FORMAT_R16_TYPELESS:
+        case DXGI_FORMAT_R16_UINT:
+        case DXGI_FORMAT_R16_SINT: components = 1, width = 2; break;
+        case DXGI_FORMAT_R8G8B8A8_TYPELESS:
+        case DXGI_FORMAT_R8G8B8A8_UINT:
+        case DXGI_FORMAT_R8G8B8A8_SINT: components = 4, width = 1; break;
+        case DXGI_FORMAT_R8G8_TYPELESS:
+        case DXGI_FORMAT_R8G8_UINT:
+        case DXGI_FORMAT_R8G8_SINT: components = 2, width = 1; break;
+        case DXGI_FORMAT_R8_TYPELESS:
+        case DXGI_FORMAT_R8_UINT:
+        case DXGI_FORMAT_R8_SINT: components = 1, width = 1; break;
+        default: return {};
+    }
+    std::vector<std::byte> element(std::size_t{components} * width);
+    for (UINT c = 0; c < components; ++c) std::memcpy(element.data() + c * width, &values[c], width);  // little-endian
+    return element;
+}
+
+// The bytes of one indirect argument of the signature.
+UINT64 argument_bytes(const D3D12_INDIRECT_ARGUMENT_DESC& argument) {
+    switch (argument.Type) {
+        case D3D12_INDIRECT_ARGUMENT_TYPE_DRAW: return 16;
+        case D3D12_INDIRECT_ARGUMENT_TYPE_DRAW_INDEXED: return 20;
+        case D3D12_INDIRECT_ARGUMENT_TYPE_DISPATCH: return 12;
+        case D3D12_INDIRECT_ARGUMENT_TYPE_VERTEX_BUFFER_VIEW:
+        case D3D12_INDIRECT_ARGUMENT_TYPE_INDEX_BUFFER_VIEW: return 16;
+        case D3D12_INDIRECT_ARGUMENT_TYPE_CONSTANT: return UINT64{argument.Constant.Num32BitValuesToSet} * 4;
+        case D3D12_INDIRECT_ARGUMENT_TYPE_CONSTANT_BUFFER_VIEW:
+        case D3D12_INDIRECT_ARGUMENT_TYPE_SHADER_RESOURCE_VIEW:
+        case D3D12_INDIRECT_ARGUMENT_TYPE_UNORDERED_ACCESS_VIEW: return 8;
+    }
+    return 0;
+}
+
+// The subresource one side of a texture copy touches: a footprint
+// side is a buffer's only subresource.
+UINT copy_subresource(const D3D12_TEXTURE_COPY_LOCATION& location) {
+    return location.Type == D3D12_TEXTURE_COPY_TYPE_PLACED_FOOTPRINT ? 0 : location.SubresourceIndex;
+}
+
 }  // namespace
 
 counters& command_counters() {
@@ -181,6 +248,7 @@ counters& command_counters() {
 }
 
 void count_invalid_submission() { ++command_counters().invalid_submissions; }
+std::uint64_t invalid_indirect_arguments() { return command_counters().invalid_indirect.load(); }
 void count_executed_list() { ++command_counters().executed_lists; }
 void count_allocator_reset_in_use() { ++command_counters().allocator_resets_in_use; }
 
@@ -331,6 +399,8 @@ void standin_command_list::CopyBufferRegion(ID3D12Resource* destination, UINT64 
                                              pointer_text(source) + ", " + std::to_string(source_offset) + ", " +
                                              std::to_string(byte_count)),
            [=] {
+               track_access(to, 0, D3D12_RESOURCE_STATE_COPY_DEST);
+               track_access(from, 0, D3D12_RESOURCE_STATE_COPY_SOURCE);
                // A copy outside either buffer would fault the GPU; it copies
                // nothing here.
                if (!to || !from || !to->bytes() || !from->bytes()) return;
@@ -348,12 +418,16 @@ void standin_command_list::CopyTextureRegion(const D3D12_TEXTURE_COPY_LOCATION* 
     if (source) from = region_of(*source);
     std::optional<D3D12_BOX> area;
     if (box) area = *box;
+    const UINT to_subresource = destination ? copy_subresource(*destination) : 0;
+    const UINT from_subresource = source ? copy_subresource(*source) : 0;
     record(list_call("CopyTextureRegion",
                      pointer_text(destination ? destination->pResource : nullptr) + ", " + std::to_string(x) + ", " +
                          std::to_string(y) + ", " + std::to_string(z) + ", " +
                          pointer_text(source ? source->pResource : nullptr) + (box ? ", box" : ", no box")) +
                (to && from ? "" : " invalid: location"),
            [=] {
+               if (to) track_access(to->resource, to_subresource, D3D12_RESOURCE_STATE_COPY_DEST);
+               if (from) track_access(from->resource, from_subresource, D3D12_RESOURCE_STATE_COPY_SOURCE);
                if (to && from) copy_texels(*to, x, y, z, *from, area);
            });
 }
@@ -362,6 +436,8 @@ void standin_command_list::CopyResource(ID3D12Resource* destination, ID3D12Resou
     auto* to = as_standin(destination);
     auto* from = as_standin(source);
     record(list_call("CopyResource", pointer_text(destination) + ", " + pointer_text(source)), [=] {
+        track_access(to, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, D3D12_RESOURCE_STATE_COPY_DEST);
+        track_access(from, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, D3D12_RESOURCE_STATE_COPY_SOURCE);
         if (!to || !from || !to->bytes() || !from->bytes() || to == from) return;
         std::memcpy(to->bytes(), from->bytes(), std::min(to->size(), from->size()));
     });
@@ -431,7 +507,10 @@ void standin_command_list::ResourceBarrier(UINT count, const D3D12_RESOURCE_BARR
             default: arguments += ", uav " + pointer_text(b.UAV.pResource); break;
         }
     }
-    record(list_call("ResourceBarrier", arguments));
+    std::vector<D3D12_RESOURCE_BARRIER> copied(barriers, barriers + (barriers ? count : 0));
+    record(list_call("ResourceBarrier", arguments), [copied] {
+        for (const auto& b : copied) track_barrier(b);
+    });
 }
 
 void standin_command_list::ExecuteBundle(ID3D12GraphicsCommandList* bundle) {
@@ -571,11 +650,33 @@ void standin_command_list::ClearRenderTargetView(D3D12_CPU_DESCRIPTOR_HANDLE vie
 void standin_command_list::ClearUnorderedAccessViewUint(D3D12_GPU_DESCRIPTOR_HANDLE visible,
                                                         D3D12_CPU_DESCRIPTOR_HANDLE cpu, ID3D12Resource* resource,
                                                         const UINT values[4], UINT rect_count, const D3D12_RECT*) {
+    // The view is read when the call is recorded, as the platform reads the
+    // CPU descriptor at once. Typed and raw buffer views are written when
+    // the list runs; other views are only traced.
+    const std::optional<descriptor_record> view = descriptor_at(cpu);
+    auto* target = as_standin(resource);
+    std::vector<std::byte> element;
+    UINT64 first = 0;
+    UINT64 count = 0;
+    if (target && view && view->kind == descriptor_record::unordered_access && view->has_desc &&
+        view->uav.ViewDimension == D3D12_UAV_DIMENSION_BUFFER && view->resource == resource) {
+        const bool raw = (view->uav.Buffer.Flags & D3D12_BUFFER_UAV_FLAG_RAW) != 0;
+        element = raw ? uint_clear_element(DXGI_FORMAT_R32_UINT, values) : uint_clear_element(view->uav.Format, values);
+        first = view->uav.Buffer.FirstElement;
+        count = view->uav.Buffer.NumElements;
+    }
     record(list_call("ClearUnorderedAccessViewUint",
                      address_text(visible.ptr) + ", " + address_text(cpu.ptr) + ", " + pointer_text(resource) + ", {" +
                          std::to_string(values[0]) + ", " + std::to_string(values[1]) + ", " +
                          std::to_string(values[2]) + ", " + std::to_string(values[3]) + "}, " +
-                         std::to_string(rect_count)));
+                         std::to_string(rect_count)),
+           [=] {
+               if (element.empty() || !target->bytes()) return;
+               const UINT64 size = element.size();
+               if (first > target->size() / size || count > target->size() / size - first) return;
+               std::byte* at = target->bytes() + first * size;
+               for (UINT64 i = 0; i < count; ++i, at += size) std::memcpy(at, element.data(), size);
+           });
 }
 
 void standin_command_list::ClearUnorderedAccessViewFloat(D3D12_GPU_DESCRIPTOR_HANDLE visible,
@@ -632,9 +733,58 @@ void standin_command_list::EndEvent() { record(list_call("EndEvent")); }
 void standin_command_list::ExecuteIndirect(ID3D12CommandSignature* signature, UINT max_count,
                                            ID3D12Resource* arguments, UINT64 argument_offset,
                                            ID3D12Resource* count_buffer, UINT64 count_offset) {
+    auto* standin_signature = dynamic_cast<standin_command_signature*>(signature);
+    auto* argument_buffer = as_standin(arguments);
+    auto* counts = as_standin(count_buffer);
+    UINT64 stride = 0;
+    UINT64 command_bytes = 0;
+    if (standin_signature) {
+        const D3D12_COMMAND_SIGNATURE_DESC desc = standin_signature->desc();
+        stride = desc.ByteStride;
+        for (UINT i = 0; i < desc.NumArgumentDescs; ++i) command_bytes += argument_bytes(desc.pArgumentDescs[i]);
+    }
+    // The arguments of max_count commands must lie in the buffer, and so
+    // must the count word when there is one.
+    std::string fault;
+    if (!standin_signature) fault = "no command signature";
+    else if (!argument_buffer) fault = "no argument buffer";
+    else if (max_count > 0 && (argument_offset % 4 != 0 || argument_offset > argument_buffer->size() ||
+                               stride * (max_count - 1) + command_bytes > argument_buffer->size() - argument_offset))
+        fault = "arguments outside the buffer";
+    else if (count_buffer && (!counts || count_offset % 4 != 0 || count_offset > counts->size() ||
+                              counts->size() - count_offset < 4))
+        fault = "count outside the buffer";
+    if (!fault.empty()) ++command_counters().invalid_indirect;
     record(list_call("ExecuteIndirect", pointer_text(signature) + ", " + std::to_string(max_count) + ", " +
                                             pointer_text(arguments) + ", " + std::to_string(argument_offset) + ", " +
-                                            pointer_text(count_buffer) + ", " + std::to_string(count_offset)));
+                                            pointer_text(count_buffer) + ", " + std::to_string(count_offset)) +
+               (fault.empty() ? "" : " invalid: " + fault),
+           [=] {
+               if (!fault.empty()) return;
+               const bool in_state = track_access(argument_buffer, 0, D3D12_RESOURCE_STATE_INDIRECT_ARGUMENT) &&
+                                     (!counts || track_access(counts, 0, D3D12_RESOURCE_STATE_INDIRECT_ARGUMENT));
+               if (!in_state) {
+                   ++command_counters().invalid_indirect;
+                   trace_call(list_call("ExecuteIndirect", pointer_text(argument_buffer)) +
+                              " invalid: argument buffer not in the indirect-argument state");
+                   return;
+               }
+               UINT64 commands = max_count;
+               if (counts && counts->bytes()) {
+                   UINT count = 0;
+                   std::memcpy(&count, counts->bytes() + count_offset, 4);
+                   commands = std::min<UINT64>(commands, count);
+               }
+               std::string words;
+               if (argument_buffer->bytes())
+                   for (UINT64 c = 0; c < commands; ++c)
+                       for (UINT64 at = 0; at < command_bytes; at += 4) {
+                           UINT word = 0;
+                           std::memcpy(&word, argument_buffer->bytes() + argument_offset + c * stride + at, 4);
+                           words += (words.empty() ? "" : ", ") + std::to_string(word);
+                       }
+               trace_call(list_call("ExecuteIndirect", pointer_text(argument_buffer)) + " reads {" + words + "}");
+           });
 }
 
 void standin_command_list::WriteBufferImmediate(UINT count, const D3D12_WRITEBUFFERIMMEDIATE_PARAMETER* parameters,

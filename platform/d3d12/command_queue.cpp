@@ -181,11 +181,13 @@ void standin_command_queue::ExecuteCommandLists(UINT count, ID3D12CommandList* c
         }
     }
     trace_call("ID3D12CommandQueue::ExecuteCommandLists(" + name() + ", " + std::to_string(batches.size()) + " lists)");
-    item.run = [batches] {
-        for (const auto& commands : batches) {
-            for (const auto& c : *commands) c();
-            count_executed_list();
-        }
+    item.run = [batches, type = desc_.Type] {
+        run_tracked_submission(type, [&batches] {
+            for (const auto& commands : batches) {
+                for (const auto& c : *commands) c();
+                count_executed_list();
+            }
+        });
     };
     push(std::move(item));
 }

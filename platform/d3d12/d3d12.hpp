@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dxgi/d3d_common.hpp"
 #include "platform/dxgi/dxgi.hpp"
 
 using UINT8 = std::uint8_t;
@@ -28,18 +29,6 @@ using FLOAT = float;
 using D3D12_GPU_VIRTUAL_ADDRESS = std::uint64_t;
 
 // ---- feature levels and feature queries ----------------------------------------------
-enum D3D_FEATURE_LEVEL : std::int32_t {
-    D3D_FEATURE_LEVEL_9_1 = 0x9100,
-    D3D_FEATURE_LEVEL_9_2 = 0x9200,
-    D3D_FEATURE_LEVEL_9_3 = 0x9300,
-    D3D_FEATURE_LEVEL_10_0 = 0xa000,
-    D3D_FEATURE_LEVEL_10_1 = 0xa100,
-    D3D_FEATURE_LEVEL_11_0 = 0xb000,
-    D3D_FEATURE_LEVEL_11_1 = 0xb100,
-    D3D_FEATURE_LEVEL_12_0 = 0xc000,
-    D3D_FEATURE_LEVEL_12_1 = 0xc100,
-};
-
 enum D3D12_FEATURE : std::int32_t {
     D3D12_FEATURE_D3D12_OPTIONS = 0,
     D3D12_FEATURE_ARCHITECTURE = 1,
@@ -1043,14 +1032,6 @@ struct D3D12_INFO_QUEUE_FILTER {
 };
 
 // ---- interfaces ---------------------------------------------------------------------------------
-// A buffer of bytes handed out by the serializers.
-class ID3D10Blob : public IUnknown {
-public:
-    virtual void* GetBufferPointer() = 0;
-    virtual SIZE_T GetBufferSize() = 0;
-};
-using ID3DBlob = ID3D10Blob;
-
 class ID3D12Debug : public IUnknown {
 public:
     virtual void EnableDebugLayer() = 0;
@@ -1286,7 +1267,6 @@ PLATFORM_COM_INTERFACE_ID(ID3D12Device5, 0x235);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device6, 0x236);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device7, 0x237);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device8, 0x238);
-PLATFORM_COM_INTERFACE_ID(ID3D10Blob, 0x240);
 PLATFORM_COM_INTERFACE_ID(ID3D12Debug, 0x241);
 PLATFORM_COM_INTERFACE_ID(ID3D12Debug1, 0x242);
 PLATFORM_COM_INTERFACE_ID(ID3D12InfoQueue, 0x243);
@@ -1433,6 +1413,40 @@ struct command_statistics {
     std::uint64_t executed_lists = 0;
 };
 command_statistics statistics();
+
+// Resource states as the queues track them: every subresource starts in the
+// state its resource was created in and changes when a list that holds a
+// barrier, a copy or an indirect argument read runs on a queue, in queue
+// order; each node's resource is tracked on its own. A transition whose
+// "before" differs from the tracked state is a barrier mismatch (the state
+// after is taken all the same). COMMON is promoted and decays as the
+// platform documents: buffers and simultaneous-access textures promote to
+// any state on first use, other textures to the shader-resource and copy
+// states only; at the end of each ExecuteCommandLists, buffers,
+// simultaneous-access textures, everything a copy queue touched and every
+// subresource promoted to a read-only state are COMMON again.
+struct barrier_mismatch {
+    std::string resource;  // debug name, or the pointer text without one
+    UINT subresource = 0;
+    D3D12_RESOURCE_STATES expected = D3D12_RESOURCE_STATE_COMMON;  // the barrier's "before"
+    D3D12_RESOURCE_STATES found = D3D12_RESOURCE_STATE_COMMON;     // the tracked state
+};
+// Mismatches since the process started (or the last reset), in the order
+// they ran, and their count.
+std::vector<barrier_mismatch> barrier_mismatches();
+std::uint64_t barrier_mismatch_count();
+void reset_barrier_mismatches();
+// "Barrier mismatch on \"<resource>\" subresource <n>: expected state
+// <before>, found <tracked>".
+std::string describe(const barrier_mismatch& mismatch);
+// The tracked state of one subresource; COMMON for a resource that is not a
+// stand-in's or a subresource it does not have.
+D3D12_RESOURCE_STATES tracked_state(ID3D12Resource* resource, UINT subresource = 0);
+
+// ExecuteIndirect calls refused since the process started: argument or
+// count ranges outside their buffers, or an argument buffer not in the
+// indirect-argument state when the list ran.
+std::uint64_t invalid_indirect_arguments();
 // How trace lines show a pointer, handle or address: "0x..." or "null".
 std::string pointer_text(const void* pointer);
 

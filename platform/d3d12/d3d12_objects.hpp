@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/d3d12/d3d12.hpp"
+#include "platform/dxgi/format_layout.hpp"
 
 namespace platform::d3d12 {
 
@@ -17,17 +19,8 @@ namespace platform::d3d12 {
 bool tracing();
 void trace_call(std::string text);
 
-// How one format is laid out in memory: blocks of block_width x
-// block_height texels of block_bytes each (1 x 1 for plain formats). Zero
-// bytes: a format with no memory layout of its own (unknown, video).
-struct format_layout {
-    UINT block_width = 1;
-    UINT block_height = 1;
-    UINT block_bytes = 0;
-    // R1_UNORM packs eight texels into one byte.
-    UINT texels_per_byte = 1;
-};
-format_layout layout_of(DXGI_FORMAT format);
+using dxgi::format_layout;
+using dxgi::layout_of;
 
 // The copyable footprints of a description: the platform's row pitch and
 // placement alignments; returns false for a description it cannot lay out.
@@ -139,11 +132,23 @@ private:
     std::shared_ptr<memory_block> memory_;
 };
 
+// The state of each subresource of one resource, as the queues that ran
+// its lists left it (resource_states.cpp).
+struct tracked_states {
+    std::mutex lock;
+    std::vector<D3D12_RESOURCE_STATES> states;
+    // Set on a subresource implicitly promoted from COMMON during the
+    // running submission.
+    std::vector<bool> promoted;
+};
+
 class standin_resource final : public object<ID3D12Resource> {
 public:
-    // A null `memory` makes a reserved resource.
+    // A null `memory` makes a reserved resource. Every subresource starts
+    // in `initial_state`.
     standin_resource(const D3D12_HEAP_PROPERTIES& heap, const D3D12_RESOURCE_DESC& desc, UINT64 size,
-                     std::shared_ptr<memory_block> memory, UINT64 offset);
+                     std::shared_ptr<memory_block> memory, UINT64 offset,
+                     D3D12_RESOURCE_STATES initial_state = D3D12_RESOURCE_STATE_COMMON);
     ~standin_resource() override;
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
@@ -161,6 +166,7 @@ public:
     // Created on a shared heap, so other devices may open it.
     bool shareable() const { return shareable_; }
     void set_shareable() { shareable_ = true; }
+    tracked_states& states() { return states_; }
 
 private:
     D3D12_HEAP_PROPERTIES heap_;
@@ -171,7 +177,24 @@ private:
     D3D12_GPU_VIRTUAL_ADDRESS address_;
     int map_count_ = 0;
     bool shareable_ = false;
+    tracked_states states_;
 };
+
+// The number of subresources a resource of this description has: mips x
+// array slices x planes (two for depth formats with stencil).
+UINT subresource_count(const D3D12_RESOURCE_DESC& desc);
+
+// State tracking, run by the queues when lists execute. A submission
+// (one ExecuteCommandLists) runs inside run_tracked_submission; the
+// barriers, copies and indirect reads it runs update and check the states
+// of the resources they touch, and at its end the touched resources decay
+// to COMMON as the platform's rules say.
+void run_tracked_submission(D3D12_COMMAND_LIST_TYPE queue_type, const std::function<void()>& work);
+void track_barrier(const D3D12_RESOURCE_BARRIER& barrier);
+// An access that needs `state` (a copy, an indirect argument read): a
+// subresource in COMMON is promoted when the platform allows it. Returns
+// whether the resource is then in a state that includes `state`.
+bool track_access(standin_resource* resource, UINT subresource, D3D12_RESOURCE_STATES state);
 
 class standin_fence final : public object<ID3D12Fence> {
 public:
@@ -238,16 +261,7 @@ struct descriptor_registry {
                      D3D12_DESCRIPTOR_HEAP_TYPE type);
 };
 
-class standin_blob final : public com::ref_counted<ID3D10Blob> {
-public:
-    explicit standin_blob(std::vector<std::byte> bytes) : bytes_(std::move(bytes)) {}
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    void* GetBufferPointer() override { return bytes_.data(); }
-    SIZE_T GetBufferSize() override { return bytes_.size(); }
-
-private:
-    std::vector<std::byte> bytes_;
-};
+using com::standin_blob;
 
 class standin_root_signature final : public object<ID3D12RootSignature> {
 public:

@@ -154,7 +154,8 @@ HRESULT standin_device::CreateCommittedResource(const D3D12_HEAP_PROPERTIES* hea
                std::to_string(heap_flags) + ", state " + std::to_string(initial_state) + ", " +
                std::to_string(size) + " bytes, node mask " + std::to_string(heap_properties->CreationNodeMask) +
                ")");
-    auto* created = new standin_resource(*heap_properties, *desc, size, std::make_shared<memory_block>(size), 0);
+    auto* created = new standin_resource(*heap_properties, *desc, size, std::make_shared<memory_block>(size), 0,
+                                         initial_state);
     if (heap_flags & D3D12_HEAP_FLAG_SHARED) created->set_shareable();
     return hand_out(created, riid, resource);
 }

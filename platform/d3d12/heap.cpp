@@ -69,8 +69,8 @@ HRESULT standin_device::CreateHeap(const D3D12_HEAP_DESC* desc, REFIID riid, voi
 }
 
 HRESULT standin_device::CreatePlacedResource(ID3D12Heap* heap, UINT64 heap_offset, const D3D12_RESOURCE_DESC* desc,
-                                             D3D12_RESOURCE_STATES, const D3D12_CLEAR_VALUE*, REFIID riid,
-                                             void** resource) {
+                                             D3D12_RESOURCE_STATES initial_state, const D3D12_CLEAR_VALUE*,
+                                             REFIID riid, void** resource) {
     if (auto f = platform::take_fault("ID3D12Device::CreatePlacedResource")) return static_cast<HRESULT>(*f);
     if (!resource) return E_INVALIDARG;
     *resource = nullptr;
@@ -83,11 +83,12 @@ HRESULT standin_device::CreatePlacedResource(ID3D12Heap* heap, UINT64 heap_offse
     if (heap_offset > heap_desc.SizeInBytes || size > heap_desc.SizeInBytes - heap_offset) return E_INVALIDARG;
     trace_call("ID3D12Device::CreatePlacedResource(offset " + std::to_string(heap_offset) + ", " +
                std::to_string(size) + " bytes)");
-    return hand_out(new standin_resource(heap_desc.Properties, *desc, size, standin->memory(), heap_offset), riid,
-                    resource);
+    return hand_out(new standin_resource(heap_desc.Properties, *desc, size, standin->memory(), heap_offset,
+                                         initial_state),
+                    riid, resource);
 }
 
-HRESULT standin_device::CreateReservedResource(const D3D12_RESOURCE_DESC* desc, D3D12_RESOURCE_STATES,
+HRESULT standin_device::CreateReservedResource(const D3D12_RESOURCE_DESC* desc, D3D12_RESOURCE_STATES initial_state,
                                                const D3D12_CLEAR_VALUE*, REFIID riid, void** resource) {
     if (auto f = platform::take_fault("ID3D12Device::CreateReservedResource")) return static_cast<HRESULT>(*f);
     if (!resource) return E_INVALIDARG;
@@ -97,7 +98,7 @@ HRESULT standin_device::CreateReservedResource(const D3D12_RESOURCE_DESC* desc, 
     UINT64 size = 0;
     if (HRESULT hr = check_resource(none, desc, size); hr != S_OK) return hr;
     trace_call("ID3D12Device::CreateReservedResource(" + std::to_string(size) + " bytes)");
-    return hand_out(new standin_resource(none, *desc, size, nullptr, 0), riid, resource);
+    return hand_out(new standin_resource(none, *desc, size, nullptr, 0, initial_state), riid, resource);
 }
 
 D3D12_RESOURCE_ALLOCATION_INFO standin_device::GetResourceAllocationInfo(UINT, UINT desc_count,

@@ -43,8 +43,11 @@ std::byte* memory_block::bytes() {
 }
 
 standin_resource::standin_resource(const D3D12_HEAP_PROPERTIES& heap, const D3D12_RESOURCE_DESC& desc, UINT64 size,
-                                   std::shared_ptr<memory_block> memory, UINT64 offset)
+                                   std::shared_ptr<memory_block> memory, UINT64 offset,
+                                   D3D12_RESOURCE_STATES initial_state)
     : heap_(heap), desc_(completed_desc(desc)), size_(size), memory_(std::move(memory)), offset_(offset) {
+    states_.states.assign(subresource_count(desc_), initial_state);
+    states_.promoted.assign(states_.states.size(), false);
     auto& space = addresses();
     std::lock_guard guard(space.lock);
     address_ = space.next;

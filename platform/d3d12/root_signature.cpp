@@ -89,10 +89,6 @@ std::string invalid_reason(const D3D12_ROOT_SIGNATURE_DESC& desc) {
 
 }  // namespace
 
-HRESULT standin_blob::QueryInterface(REFIID riid, void** object) {
-    return com::query<ID3D10Blob>(this, riid, object);
-}
-
 HRESULT standin_root_signature::QueryInterface(REFIID riid, void** object) {
     return com::query<ID3D12RootSignature, ID3D12DeviceChild, ID3D12Object>(this, riid, object);
 }

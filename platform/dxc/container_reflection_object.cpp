@@ -71,28 +71,17 @@ HRESULT container_reflection_object::GetPartReflection(UINT32 index, REFIID riid
 
     // Copy what reflection needs while the container is held, so that a
     // Load on another thread cannot change it half-way.
-    std::vector<std::uint8_t> code;
-    register_shifts shifts;
-    shader_declarations declarations;
+    std::optional<code_part> code;
     {
         std::lock_guard guard(lock_);
-        if (index >= parts_.size() || parts_[index].kind != hlsl::DFCC_DXIL) return E_INVALIDARG;
-        code = parts_[index].bytes;
-        for (const shader_part& part : parts_) {
-            if (part.kind == register_shift_part_kind()) {
-                shifts = read_register_shift_part(part.bytes);
-            } else if (part.kind == declarations_part_kind()) {
-                declarations = read_declarations_part(part.bytes);
-            }
-        }
+        code = read_code_part(parts_, index);
     }
+    if (!code) return E_INVALIDARG;
     // A code part without SPIR-V (a ray-tracing library checked only by its
     // declarations) has no shader reflection.
-    if (code.empty() || code.size() % 4 != 0) return E_FAIL;
-    std::vector<std::uint32_t> words(code.size() / 4);
-    std::memcpy(words.data(), code.data(), code.size());
+    if (code->words.empty()) return E_FAIL;
     try {
-        auto* reflection = new shader_reflection_object(reflect_spirv(words, shifts, declarations));
+        auto* reflection = new shader_reflection_object(reflect_spirv(code->words, code->shifts, code->declarations));
         *object = static_cast<ID3D12ShaderReflection*>(reflection);
         return S_OK;
     } catch (const std::bad_alloc&) {

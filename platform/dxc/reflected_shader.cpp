@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
+#include <spirv-tools/libspirv.hpp>
 #include <spirv_cross.hpp>
+
+#include "platform/dxc/dxc.hpp"
 
 namespace platform::dxc {
 namespace {
@@ -611,8 +616,37 @@ reflected_shader spirv_reader::read() {
 
 reflected_shader reflect_spirv(const std::vector<std::uint32_t>& words, const register_shifts& shifts,
                                const shader_declarations& declarations) {
+    // The words may come from a file (a compiled-shader cache) rather than
+    // from this compiler. The cross-compiler trusts its input (a damaged
+    // id bound made it reserve 96 GB), so the validator sees the words
+    // first; the relaxations are those of code not yet legalized, which is
+    // what the HLSL front end hands out.
+    spvtools::SpirvTools tools(SPV_ENV_VULKAN_1_1);
+    spvtools::ValidatorOptions options;
+    options.SetBeforeHlslLegalization(true);
+    options.SetRelaxLogicalPointer(true);
+    if (!tools.IsValid() || !tools.Validate(words.data(), words.size(), options))
+        throw std::runtime_error("the code part holds no valid SPIR-V");
     spirv_reader reader(words, shifts, declarations);
     return reader.read();
+}
+
+std::optional<code_part> read_code_part(const std::vector<shader_part>& parts, std::size_t index) {
+    if (index >= parts.size() || parts[index].kind != hlsl::DFCC_DXIL) return std::nullopt;
+    code_part code;
+    const auto& bytes = parts[index].bytes;
+    if (!bytes.empty() && bytes.size() % 4 == 0) {
+        code.words.resize(bytes.size() / 4);
+        std::memcpy(code.words.data(), bytes.data(), bytes.size());
+    }
+    for (const shader_part& part : parts) {
+        if (part.kind == register_shift_part_kind()) {
+            code.shifts = read_register_shift_part(part.bytes);
+        } else if (part.kind == declarations_part_kind()) {
+            code.declarations = read_declarations_part(part.bytes);
+        }
+    }
+    return code;
 }
 
 }  // namespace platform::dxc

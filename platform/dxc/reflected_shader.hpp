@@ -7,11 +7,13 @@
 // point them at the strings beside them.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dxc/d3d12_shader_reflection.hpp"
 #include "platform/dxc/hlsl_compilation.hpp"
+#include "platform/dxc/shader_container.hpp"
 #include "platform/dxc/shader_declarations.hpp"
 
 namespace platform::dxc {
@@ -59,5 +61,16 @@ struct reflected_shader {
 // source. Throws std::runtime_error for words that are no valid SPIR-V.
 reflected_shader reflect_spirv(const std::vector<std::uint32_t>& words, const register_shifts& shifts,
                                const shader_declarations& declarations);
+
+// What reflection needs of a container: the words of one code part and the
+// register shifts and declarations recorded beside it. Nothing when the
+// part does not exist or holds no code; no words when its code is no SPIR-V
+// (a ray-tracing library checked only by its declarations).
+struct code_part {
+    std::vector<std::uint32_t> words;
+    register_shifts shifts;
+    shader_declarations declarations;
+};
+std::optional<code_part> read_code_part(const std::vector<shader_part>& parts, std::size_t index);
 
 }  // namespace platform::dxc

@@ -36,6 +36,10 @@ std::uint32_t container_digest(const std::uint8_t* bytes, std::size_t size) {
 
 }  // namespace
 
+std::uint32_t shader_container_digest(const void* data, std::size_t size) {
+    return container_digest(static_cast<const std::uint8_t*>(data), size);
+}
+
 std::vector<std::uint8_t> write_shader_container(const std::vector<shader_part>& parts) {
     std::vector<std::uint8_t> out;
     put_word(out, container_magic);

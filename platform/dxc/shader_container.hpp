@@ -22,6 +22,11 @@ struct shader_part {
 
 std::vector<std::uint8_t> write_shader_container(const std::vector<shader_part>& parts);
 
+// The digest a container's header holds: FNV-1a over every byte but the
+// digest word. Tools that build containers by hand (a fuzzing harness that
+// reaches past the digest check) use it.
+std::uint32_t shader_container_digest(const void* data, std::size_t size);
+
 // Nothing when the bytes are no complete container of this version.
 std::optional<std::vector<shader_part>> read_shader_container(const void* data, std::size_t size);
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -93,6 +94,28 @@ output_description read_output(const json& object) {
     return o;
 }
 
+void read_d3d11_support(const json& object, d3d11_support& d) {
+    read(object, "runtime_minor", d.runtime_minor);
+    read(object, "driver_concurrent_creates", d.driver_concurrent_creates);
+    read(object, "driver_command_lists", d.driver_command_lists);
+    read(object, "double_precision_shader_ops", d.double_precision_shader_ops);
+    read(object, "compute_on_10_x", d.compute_on_10_x);
+    read(object, "d3d9_shadow_support", d.d3d9_shadow_support);
+    read(object, "full_non_pow2_textures", d.full_non_pow2_textures);
+    read(object, "pixel_shader_min_precision", d.pixel_shader_min_precision);
+    read(object, "other_stages_min_precision", d.other_stages_min_precision);
+    // "format_support": [[85, 0], ...]
+    if (const json* formats = array_at(object, "format_support")) {
+        d.format_support.clear();
+        for (const auto& entry : *formats) {
+            if (!entry.is_array() || entry.size() != 2 || !entry[0].is_number_unsigned() ||
+                !entry[1].is_number_unsigned())
+                continue;
+            d.format_support.emplace_back(entry[0].get<std::uint32_t>(), entry[1].get<std::uint32_t>());
+        }
+    }
+}
+
 adapter_description read_adapter(const json& object) {
     adapter_description a = default_adapter();
     if (!object.is_object()) return a;
@@ -116,6 +139,7 @@ adapter_description read_adapter(const json& object) {
         read(*f, "cross_node_sharing_tier", a.features.cross_node_sharing_tier);
         read(*f, "tile_based_renderer", a.features.tile_based_renderer);
         read(*f, "uma", a.features.uma);
+        if (const json* d = object_at(*f, "d3d11")) read_d3d11_support(*d, a.features.d3d11);
     }
     if (const json* outputs = array_at(object, "outputs")) {
         a.outputs.clear();
@@ -164,16 +188,21 @@ adapter_description default_warp_adapter() {
 }
 
 machine_description load_machine_description(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open machine description " + file.string());
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    return parse_machine_description(text, file.string());
+}
+
+machine_description parse_machine_description(const std::string& text, const std::string& source) {
     json doc;
     try {
-        in >> doc;
+        doc = json::parse(text);
     } catch (const json::exception& e) {
-        throw std::runtime_error("cannot parse machine description " + file.string() + ": " + e.what());
+        throw std::runtime_error("cannot parse machine description " + source + ": " + e.what());
     }
     machine_description d;
-    if (!doc.is_object()) throw std::runtime_error("machine description " + file.string() + " is not an object");
+    if (!doc.is_object()) throw std::runtime_error("machine description " + source + " is not an object");
     if (auto it = doc.find("sysfs_root"); it != doc.end() && it->is_string())
         d.sysfs_root = it->get<std::string>();
     read(doc, "computer_name", d.computer_name);

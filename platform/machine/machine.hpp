@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -52,6 +53,28 @@ struct output_description {
     std::vector<display_mode_description> modes;
 };
 
+// What the Direct3D 11 runtime and driver of an adapter report.
+struct d3d11_support {
+    // The runtime's minor version: 0 (11.0) knows neither feature level 11_1
+    // nor the 11.1 interfaces and feature queries; 1 (11.1) has them.
+    std::int32_t runtime_minor = 1;
+    bool driver_concurrent_creates = true;
+    bool driver_command_lists = true;
+    bool double_precision_shader_ops = true;
+    // Compute shaders with raw and structured buffers on 10_x levels.
+    bool compute_on_10_x = true;
+    // Depth textures sampled with a less-or-equal comparison filter on the
+    // 9_x levels.
+    bool d3d9_shadow_support = true;
+    bool full_non_pow2_textures = true;
+    // D3D11_SHADER_MIN_PRECISION bits (1: 10 bit, 2: 16 bit).
+    std::uint32_t pixel_shader_min_precision = 0;
+    std::uint32_t other_stages_min_precision = 0;
+    // Formats whose D3D11_FORMAT_SUPPORT bits differ from the stand-in's
+    // own answer, as (DXGI_FORMAT, bits).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> format_support;
+};
+
 // Direct3D feature support of an adapter, as its feature queries report it.
 struct feature_support {
     std::int32_t max_feature_level = 0xc100;  // 12_1
@@ -66,6 +89,9 @@ struct feature_support {
     std::int32_t cross_node_sharing_tier = 0;
     bool tile_based_renderer = false;
     bool uma = false;
+    // What the Direct3D 11 runtime and driver report on this adapter. Its
+    // levels are those up to max_feature_level (11_1 at most).
+    d3d11_support d3d11{};
 };
 
 struct adapter_description {
@@ -119,11 +145,16 @@ machine_description& machine();
 //                                    "current_mode": { "width": 2560, "height": 1440 },
 //                                    "modes": [ { "width": 2560, "height": 1440,
 //                                                 "refresh": [60, 1], "format": 28 } ] } ] } ] }
+// An adapter's Direct3D 11 answers go under "features": { "d3d11": {
+// "runtime_minor": 0, "d3d9_shadow_support": false,
+// "pixel_shader_min_precision": 1, "format_support": [[85, 0]] } }.
 // Missing keys keep their defaults (an adapter without "outputs" has the
 // default monitor, "outputs": [] has none). Unknown keys are ignored
 // so that later stand-ins can add their own.
 // Throws std::runtime_error naming the file when it cannot be read or parsed.
 machine_description load_machine_description(const std::filesystem::path& file);
+// The same from the document's text; `source` names it in errors.
+machine_description parse_machine_description(const std::string& text, const std::string& source);
 
 // Puts the default description back (the environment is read again).
 void reset_machine();

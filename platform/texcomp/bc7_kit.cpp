@@ -1,10 +1,12 @@
 #include "platform/texcomp/bc7_kit.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
 
 #include "platform/texcomp/bc7_encoder.hpp"
+#include "platform/texcomp/block_workers.hpp"
 #include "platform/texcomp/call_recording.hpp"
 
 namespace platform::texcomp {
@@ -57,14 +59,16 @@ void compress_blocks_bc7(const rgba_surface& surface, std::uint8_t* blocks, cons
 
     const int blocks_across = surface.width / 4;
     const int blocks_down = surface.height / 4;
-    std::uint8_t pixels[64];
-    for (int by = 0; by < blocks_down; ++by) {
-        for (int bx = 0; bx < blocks_across; ++bx) {
-            for (int row = 0; row < 4; ++row)
-                std::memcpy(pixels + row * 16, surface.ptr + (by * 4 + row) * surface.stride + bx * 16, 16);
-            encode_bc7_block(pixels, blocks + (by * blocks_across + bx) * 16, settings);
+    for_each_range(static_cast<std::size_t>(std::max(blocks_down, 0)), [&](std::size_t first, std::size_t last) {
+        std::uint8_t pixels[64];
+        for (auto by = static_cast<int>(first); by < static_cast<int>(last); ++by) {
+            for (int bx = 0; bx < blocks_across; ++bx) {
+                for (int row = 0; row < 4; ++row)
+                    std::memcpy(pixels + row * 16, surface.ptr + (by * 4 + row) * surface.stride + bx * 16, 16);
+                encode_bc7_block(pixels, blocks + (by * blocks_across + bx) * 16, settings);
+            }
         }
-    }
+    });
 }
 
 }  // namespace platform::texcomp

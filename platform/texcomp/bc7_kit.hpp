@@ -40,7 +40,9 @@ bc7_enc_settings bc7_profile_alpha_slow();
 
 // Encodes the whole 4 × 4 blocks of `surface` (width / 4 × height / 4
 // blocks; the kit does not encode partial blocks, so callers pad) into
-// `blocks`, 16 bytes per block, row of blocks after row of blocks.
+// `blocks`, 16 bytes per block, row of blocks after row of blocks. The rows
+// are spread over the block workers (block_workers.hpp); the output does not
+// depend on their number.
 void compress_blocks_bc7(const rgba_surface& surface, std::uint8_t* blocks, const bc7_enc_settings& settings);
 
 }  // namespace platform::texcomp

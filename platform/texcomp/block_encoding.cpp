@@ -10,7 +10,9 @@
 #include "platform/texcomp/bc6h_codec.hpp"
 #include "platform/texcomp/bc7_encoder.hpp"
 #include "platform/texcomp/bc7_kit.hpp"
+#include "platform/texcomp/block_workers.hpp"
 #include "platform/texcomp/channel_block_encoder.hpp"
+#include "platform/texcomp/colour_block_encoder.hpp"
 #include "platform/texcomp/pixel_layout.hpp"
 
 namespace platform::texcomp {
@@ -30,6 +32,16 @@ struct block_grid {
 block_grid grid_of(const kit_texture& texture, std::uint32_t block_width, std::uint32_t block_height) {
     return {texture.width, texture.height, (texture.width + block_width - 1) / block_width,
             (texture.height + block_height - 1) / block_height};
+}
+
+// Calls `encode(bx, by)` for every block of the grid, the rows of blocks
+// spread over the block workers.
+template <typename Encode>
+void for_each_block(const block_grid& grid, const Encode& encode) {
+    for_each_range(grid.down, [&](std::size_t first, std::size_t last) {
+        for (auto by = static_cast<std::uint32_t>(first); by < last; ++by)
+            for (std::uint32_t bx = 0; bx < grid.across; ++bx) encode(bx, by);
+    });
 }
 
 // The 4 × 4 pixels of block (bx, by), edge pixels repeated past the image.
@@ -61,32 +73,75 @@ void gather_bytes(const std::uint8_t* rgba8, const block_grid& grid, std::uint32
 }
 
 int squish_fit(float quality) {
-    return quality < fast_quality       ? squish::kColourRangeFit
-           : quality < thorough_quality ? squish::kColourClusterFit
-                                        : squish::kColourIterativeClusterFit;
+    return quality < thorough_quality ? squish::kColourClusterFit : squish::kColourIterativeClusterFit;
 }
 
-// BC1 to BC3. BC1 is encoded as opaque colour: libsquish would otherwise
-// punch pixels with alpha below one half out to transparent black, which
-// loses their colour in the RGB formats.
-kit_status encode_squish_colour(const std::uint8_t* rgba, const kit_texture& destination, float quality) {
-    const int flags = (destination.format == kit_format::bc1   ? squish::kDxt1
-                       : destination.format == kit_format::bc2 ? squish::kDxt3
-                                                               : squish::kDxt5) |
-                      squish_fit(quality);
+// Grey blocks (line art, scanned text) whose own fit leaves more than this
+// squared error also get libsquish's cluster fit: on a few grey levels its
+// ordering of the pixels into the palette beats a line fit, elsewhere it
+// costs ten times as much for nothing.
+constexpr int cluster_fit_worthwhile_error = 3000;
+
+bool is_grey(const std::uint8_t* rgba) {
+    for (int p = 0; p < 16; ++p) {
+        if (rgba[p * 4] != rgba[p * 4 + 1] || rgba[p * 4 + 1] != rgba[p * 4 + 2]) return false;
+    }
+    return true;
+}
+
+// BC2's explicit alpha: four bits per pixel, rounded.
+void encode_explicit_alpha(const std::uint8_t* rgba, std::uint8_t* block) {
+    for (int p = 0; p < 16; p += 2) {
+        const int low = (rgba[p * 4 + 3] * 15 + 127) / 255;
+        const int high = (rgba[p * 4 + 7] * 15 + 127) / 255;
+        block[p / 2] = static_cast<std::uint8_t>(low | (high << 4));
+    }
+}
+
+// BC1 to BC3: our colour encoder, the single-channel encoder on BC3's alpha
+// and BC2's alpha rounded to four bits. Below the fast quality only the
+// four-colour fit runs; above it BC1 also fits three colours, the endpoints
+// are polished, and grey blocks may take libsquish's cluster fit. BC1 is
+// encoded as opaque colour (no transparent entry), as the RGB formats want.
+kit_status encode_colour(const std::uint8_t* rgba, const kit_texture& destination, float quality) {
+    const bool fast = quality < fast_quality;
+    const bool bc1 = destination.format == kit_format::bc1;
+    const int squish_flags = (bc1 ? squish::kDxt1 : destination.format == kit_format::bc2 ? squish::kDxt3 : squish::kDxt5) |
+                             squish_fit(quality);
     const block_grid grid = grid_of(destination, 4, 4);
     const std::uint32_t bytes = block_size(destination.format);
-    std::uint8_t pixels[64];
-    int mask = 0;
-    for (std::uint32_t by = 0; by < grid.down; ++by) {
-        for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-            gather_bytes(rgba, grid, bx, by, pixels, &mask);
-            if (destination.format == kit_format::bc1) {
+    for_each_block(grid, [&](std::uint32_t bx, std::uint32_t by) {
+        std::uint8_t pixels[64];
+        int mask = 0;
+        gather_bytes(rgba, grid, bx, by, pixels, &mask);
+        const auto counted = static_cast<std::uint16_t>(mask);
+        std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
+        if (destination.format == kit_format::bc3) {
+            std::uint8_t alpha[16];
+            for (int p = 0; p < 16; ++p) alpha[p] = pixels[p * 4 + 3];
+            encode_channel_block(alpha, counted, !fast, out);
+        } else if (destination.format == kit_format::bc2) {
+            encode_explicit_alpha(pixels, out);
+        }
+        std::uint8_t* colour = bc1 ? out : out + 8;
+        if (fast) {
+            encode_colour_block(pixels, counted, 3, false, colour);
+            return;
+        }
+        encode_colour_block(pixels, counted, 4, bc1, colour);
+        polish_colour_block(pixels, counted, 2, colour);
+        const int own_error = colour_block_error(pixels, counted, colour);
+        if (own_error > cluster_fit_worthwhile_error && is_grey(pixels)) {
+            if (bc1) {
                 for (int p = 0; p < 16; ++p) pixels[p * 4 + 3] = 255;
             }
-            squish::CompressMasked(pixels, mask, destination.data + (by * grid.across + bx) * bytes, flags);
+            std::uint8_t cluster[16];
+            squish::CompressMasked(pixels, mask, cluster, squish_flags);
+            std::uint8_t* cluster_colour = bc1 ? cluster : cluster + 8;
+            polish_colour_block(pixels, counted, 2, cluster_colour);
+            if (colour_block_error(pixels, counted, cluster_colour) < own_error) std::copy_n(cluster_colour, 8, colour);
         }
-    }
+    });
     return kit_status::ok;
 }
 
@@ -96,19 +151,17 @@ kit_status encode_channels(const std::uint8_t* rgba, const kit_texture& destinat
     const bool thorough = quality >= fast_quality;
     const block_grid grid = grid_of(destination, 4, 4);
     const std::uint32_t bytes = block_size(destination.format);
-    std::uint8_t pixels[64];
-    std::uint8_t values[16];
-    int mask = 0;
-    for (std::uint32_t by = 0; by < grid.down; ++by) {
-        for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-            gather_bytes(rgba, grid, bx, by, pixels, &mask);
-            std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
-            for (int channel = 0; channel < channels; ++channel) {
-                for (int p = 0; p < 16; ++p) values[p] = pixels[p * 4 + channel];
-                encode_channel_block(values, static_cast<std::uint16_t>(mask), thorough, out + channel * 8);
-            }
+    for_each_block(grid, [&](std::uint32_t bx, std::uint32_t by) {
+        std::uint8_t pixels[64];
+        std::uint8_t values[16];
+        int mask = 0;
+        gather_bytes(rgba, grid, bx, by, pixels, &mask);
+        std::uint8_t* out = destination.data + (by * grid.across + bx) * bytes;
+        for (int channel = 0; channel < channels; ++channel) {
+            for (int p = 0; p < 16; ++p) values[p] = pixels[p * 4 + channel];
+            encode_channel_block(values, static_cast<std::uint16_t>(mask), thorough, out + channel * 8);
         }
-    }
+    });
     return kit_status::ok;
 }
 
@@ -116,26 +169,22 @@ kit_status encode_bc6h(const float* rgba, const kit_texture& destination, float 
     const bool is_signed = destination.format == kit_format::bc6h_sf;
     const int refine = quality < fast_quality ? 1 : 3;
     const block_grid grid = grid_of(destination, 4, 4);
-    float pixels[64];
-    for (std::uint32_t by = 0; by < grid.down; ++by) {
-        for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-            gather_floats(rgba, grid, bx, by, pixels);
-            encode_bc6h_block(pixels, is_signed, refine, destination.data + (by * grid.across + bx) * 16);
-        }
-    }
+    for_each_block(grid, [&](std::uint32_t bx, std::uint32_t by) {
+        float pixels[64];
+        gather_floats(rgba, grid, bx, by, pixels);
+        encode_bc6h_block(pixels, is_signed, refine, destination.data + (by * grid.across + bx) * 16);
+    });
     return kit_status::ok;
 }
 
 kit_status encode_bc7(const std::uint8_t* rgba, const kit_texture& destination, float quality) {
     const bc7_enc_settings settings = quality < fast_quality ? bc7_profile_alpha_ultra_fast() : bc7_profile_alpha_slow();
     const block_grid grid = grid_of(destination, 4, 4);
-    std::uint8_t pixels[64];
-    for (std::uint32_t by = 0; by < grid.down; ++by) {
-        for (std::uint32_t bx = 0; bx < grid.across; ++bx) {
-            gather_bytes(rgba, grid, bx, by, pixels, nullptr);
-            encode_bc7_block(pixels, destination.data + (by * grid.across + bx) * 16, settings);
-        }
-    }
+    for_each_block(grid, [&](std::uint32_t bx, std::uint32_t by) {
+        std::uint8_t pixels[64];
+        gather_bytes(rgba, grid, bx, by, pixels, nullptr);
+        encode_bc7_block(pixels, destination.data + (by * grid.across + bx) * 16, settings);
+    });
     return kit_status::ok;
 }
 
@@ -197,7 +246,7 @@ kit_status encode_blocks(const std::uint8_t* rgba8, const kit_texture& destinati
     switch (destination.format) {
     case kit_format::bc1:
     case kit_format::bc2:
-    case kit_format::bc3: return encode_squish_colour(rgba8, destination, quality);
+    case kit_format::bc3: return encode_colour(rgba8, destination, quality);
     case kit_format::bc4:
     case kit_format::bc5: return encode_channels(rgba8, destination, quality);
     case kit_format::bc7: return encode_bc7(rgba8, destination, quality);

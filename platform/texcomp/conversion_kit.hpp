@@ -1,8 +1,9 @@
 #pragma once
 // Stand-in for the general texture conversion kit: converts a texture
 // between the kit's pixel layouts and encodes its block formats. The records
-// and format codes are the kit's; the work is ours (libsquish for BC1 to BC5,
-// the ASTC encoder library for ASTC, our own BC6H and BC7 encoders).
+// and format codes are the kit's; the work is ours (our own BC1 to BC7
+// encoders, with libsquish's cluster fit for some grey BC1 to BC3 blocks, and
+// the ASTC encoder library for ASTC).
 #include <cstdint>
 
 namespace platform::texcomp {
@@ -74,13 +75,16 @@ static_assert(sizeof(kit_texture) == kit_texture_size);
 // size of the kit's own record, which the kit checks before reading it.
 struct compress_options {
     std::uint32_t size = 0;  // compress_options_size
-    // The stand-in always works on the calling thread; the switch is kept so
-    // callers state what they rely on.
+    // Recorded as given. The stand-in spreads the blocks of a call over its
+    // workers (block_workers.hpp) whatever the switch says: its output does
+    // not depend on the number of threads, and the converter, its one
+    // caller, wants its block work on every core.
     std::uint32_t disable_multithreading = 0;
     // 0 (fastest) to 1 (best). Block encoders map it to their own effort:
-    // libsquish's range fit below 0.1, cluster fit below 0.5, iterative
-    // cluster fit above; the ASTC encoder's effort is quality × 100; our BC7
-    // and BC6H encoders search more modes and refine more from 0.1 on.
+    // from 0.1 on, BC1 to BC3 polish their endpoints, BC1 also tries three
+    // colours and grey blocks libsquish's cluster fit (iterative from 0.5
+    // on); the ASTC encoder's effort is quality × 100; our BC4, BC5, BC6H and
+    // BC7 encoders search more and refine more from 0.1 on.
     float quality = 0.0f;
     float input_gamma = 0.0f;
 };

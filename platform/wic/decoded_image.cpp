@@ -1,5 +1,6 @@
 #include "platform/wic/decoded_image.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 namespace platform::wic {
 namespace {
 
+constexpr std::uint64_t max_expansion = 4096;
 constexpr BYTE png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool starts_with(const BYTE* data, std::size_t size, const void* prefix, std::size_t length) {
@@ -93,6 +95,13 @@ HRESULT decode_image(const BYTE* data, std::size_t size, decoded_image& image) {
     const std::uint64_t stride = row_bytes(format, static_cast<std::uint64_t>(width));
     if (stride > UINT_MAX || stride * static_cast<std::uint64_t>(height) > static_cast<std::uint64_t>(INT_MAX))
         return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+    // None of these formats packs more than a few thousand decoded bytes
+    // into one byte of file (deflate peaks near 1,000:1, LZW near 3,000:1):
+    // a header promising more describes pixels the file does not hold, and
+    // decoding it would allocate and fill gigabytes from a few bytes.
+    const std::uint64_t decoded = stride * static_cast<std::uint64_t>(height);
+    if (decoded > std::max<std::uint64_t>(std::uint64_t{1} << 20, std::uint64_t{size} * max_expansion))
+        return WINCODEC_ERR_BADIMAGE;
 
     int w = 0;
     int h = 0;

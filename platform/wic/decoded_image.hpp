@@ -25,7 +25,8 @@ struct decoded_image {
 HRESULT identify_container(const BYTE* data, std::size_t size, GUID* container);
 
 // Decodes the whole file: WINCODEC_ERR_COMPONENTNOTFOUND for an unknown
-// container, WINCODEC_ERR_BADIMAGE for a damaged or truncated file,
+// container, WINCODEC_ERR_BADIMAGE for a damaged or truncated file (also one
+// whose header promises far more pixels than its size can hold),
 // WINCODEC_ERR_IMAGESIZEOUTOFRANGE for one larger than the decoders hold.
 HRESULT decode_image(const BYTE* data, std::size_t size, decoded_image& image);
 

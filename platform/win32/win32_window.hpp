@@ -578,6 +578,10 @@ std::uint64_t input_frame();
 // naming the file. The file named by the environment variable
 // PLATFORM_INPUT is read this way on the first message retrieval.
 void load_input_script(const std::string& path);
+// The events of a script's text in file order, each with its frame;
+// `source` names the script in errors.
+std::vector<std::pair<std::uint64_t, scripted_input>> read_input_script(const std::string& text,
+                                                                        const std::string& source);
 
 // Drops every window, class, hook, queued message and scheduled input and
 // resets the key state, foreground and cursor, for a test's fresh start.

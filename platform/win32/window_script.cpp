@@ -1,7 +1,10 @@
 // The scripted-input file of a program run (PLATFORM_INPUT).
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -33,9 +36,23 @@ constexpr type_name type_names[] = {
 constexpr std::pair<const char*, WPARAM> size_kinds[] = {
     {"restored", SIZE_RESTORED}, {"minimized", SIZE_MINIMIZED}, {"maximized", SIZE_MAXIMIZED}};
 
+// A value must have its field's type: a number converted to a field that
+// cannot hold it (a fraction, 1e80 for a frame) would be undefined
+// behaviour, so it is an error of the script like an unknown type.
 template <class T>
 void read(const json& event, const char* key, T& target) {
-    if (auto it = event.find(key); it != event.end()) target = it->get<T>();
+    const auto it = event.find(key);
+    if (it == event.end()) return;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        const bool fits = it->is_number_unsigned() ? std::in_range<T>(it->get<std::uint64_t>())
+                          : it->is_number_integer() ? std::in_range<T>(it->get<std::int64_t>())
+                                                    : false;
+        if (!fits) throw std::runtime_error("\"" + std::string(key) + "\" must be an integer the field can hold");
+        target = it->is_number_unsigned() ? static_cast<T>(it->get<std::uint64_t>())
+                                          : static_cast<T>(it->get<std::int64_t>());
+    } else {
+        target = it->get<T>();
+    }
 }
 
 std::pair<std::uint64_t, scripted_input> read_event(const json& event) {
@@ -83,11 +100,17 @@ std::pair<std::uint64_t, scripted_input> read_event(const json& event) {
 }  // namespace
 
 void load_input_script(const std::string& path) {
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot read the input script " + path);
+    const std::string text(std::istreambuf_iterator<char>(file), {});
+    for (const auto& [frame, input] : read_input_script(text, path)) schedule_input(frame, input);
+}
+
+std::vector<std::pair<std::uint64_t, scripted_input>> read_input_script(const std::string& text,
+                                                                        const std::string& source) {
     std::vector<std::pair<std::uint64_t, scripted_input>> events;
     try {
-        const json document = json::parse(file);
+        const json document = json::parse(text);
         for (const auto& event : document.at("input")) {
             const auto [frame, input] = read_event(event);
             // A key without "down" is a press and a release.
@@ -101,9 +124,9 @@ void load_input_script(const std::string& path) {
             }
         }
     } catch (const std::exception& e) {
-        throw std::runtime_error("input script " + path + ": " + e.what());
+        throw std::runtime_error("input script " + source + ": " + e.what());
     }
-    for (const auto& [frame, input] : events) schedule_input(frame, input);
+    return events;
 }
 
 void load_script_from_environment_once() {

@@ -27,8 +27,9 @@ std::string quoted(const std::string& s) {
     return out + "'";
 }
 
-outcome run_tolvi(const std::string& arguments) {
-    const std::string command = quoted(TOLVI_PROGRAM) + " " + arguments;
+// `prefix` runs before the program in the same shell (limits, traps).
+outcome run_tolvi(const std::string& arguments, const std::string& prefix = "") {
+    const std::string command = prefix + quoted(TOLVI_PROGRAM) + " " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1000, ""};
     std::string printed;
@@ -71,16 +72,54 @@ TEST(Tolvi, MissingSettingsFileGivesAnErrorResultInANewFolder) {
     EXPECT_EQ(d["startTime"]["utcTime"].asString(), "not-a-date-time");
 }
 
+// A settings array of two numbers.
+Json::Value pair(const Json::Value& first, const Json::Value& second) {
+    Json::Value array(Json::arrayValue);
+    array.append(first);
+    array.append(second);
+    return array;
+}
+
 TEST(Tolvi, BadSettingsKeyIsReportedInTheResult) {
+    const struct {
+        const char* key;
+        Json::Value value;
+        std::string message;
+    } cases[] = {
+        {"max_af_anisotropy", "sixteen", "Mandatory JSON value int member \"max_af_anisotropy\" has invalid type."},
+        {"refresh_rate", pair(1e12, 1), "JSON value member \"refresh_rate\": double out of Int range"},
+        {"window_message_id", -1, "JSON value member \"window_message_id\": LargestInt out of UInt range"},
+    };
+    for (const auto& c : cases) {
+        zel::testing::temp_folder dir;
+        Json::Value settings = zel::ui::read_json_file(built_in_settings().string());
+        settings[c.key] = c.value;
+        std::ofstream(dir / "settings.json") << settings.toStyledString();
+        const auto output = dir / "result.json";
+        const outcome o =
+            run_tolvi("-i" + quoted((dir / "settings.json").string()) + " -o " + quoted(output.string()));
+        EXPECT_EQ(o.exit_code, 0) << c.key;
+        EXPECT_EQ(zel::ui::read_json_file(output.string())["status"]["detailedMessage"].asString(), c.message);
+    }
+}
+
+// A result that cannot be written is the one failure the host cannot read
+// from the result file: the shell must say so with -1, whether the disk is
+// full or the file size limit is reached.
+TEST(Tolvi, AResultThatCannotBeWrittenEndsTheShellWithMinusOne) {
     zel::testing::temp_folder dir;
-    Json::Value settings = zel::ui::read_json_file(built_in_settings().string());
-    settings["max_af_anisotropy"] = "sixteen";
-    std::ofstream(dir / "settings.json") << settings.toStyledString();
+    const std::string settings = quoted(built_in_settings().string());
+    const outcome full = run_tolvi("--in " + settings + " --out /dev/full");
+    EXPECT_EQ(full.exit_code, 255);
+    EXPECT_EQ(full.printed, "/dev/full: No space left on device");
+
+    // With SIGXFSZ ignored the write fails with EFBIG instead of ending the
+    // process, as a full disk would.
     const auto output = dir / "result.json";
-    const outcome o = run_tolvi("-i" + quoted((dir / "settings.json").string()) + " -o " + quoted(output.string()));
-    EXPECT_EQ(o.exit_code, 0);
-    EXPECT_EQ(zel::ui::read_json_file(output.string())["status"]["detailedMessage"].asString(),
-              "Mandatory JSON value int member \"max_af_anisotropy\" has invalid type.");
+    const outcome limited =
+        run_tolvi("--in " + settings + " --out " + quoted(output.string()), "trap '' XFSZ; ulimit -f 0; ");
+    EXPECT_EQ(limited.exit_code, 255);
+    EXPECT_EQ(limited.printed, output.string() + ": File too large");
 }
 
 TEST(Tolvi, BuiltInSettingsRunToAResultDocument) {
@@ -159,6 +198,18 @@ TEST_F(TolviTraced, SetUpAndWorkBroadcastTheirStatesAndTheDebugLogIsNumbered) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier run");
 }
 
+TEST_F(TolviTraced, ADebugLogFolderBelowAFileFailsSetUpWithTheReason) {
+    std::ofstream(dir / "plain_file") << "x";
+    Json::Value changes;
+    changes["enable_debug_logging"] = true;
+    changes["debug_log_path"] = (dir / "plain_file").string();
+    const traced_run run = run_traced(dir, changes);
+    EXPECT_EQ(run.document["status"]["statusCode"].asString(), "ERROR");
+    EXPECT_EQ(run.document["status"]["detailedMessage"].asString(),
+              "Log creation failed. opening text file failed: " + (dir / "plain_file/WorkloadDebugLog.html").string() +
+                  ": The system cannot find the path specified.");
+}
+
 TEST_F(TolviTraced, UnusableSettingsFailSetUpWithoutWork) {
     const struct {
         const char* key;
@@ -167,13 +218,11 @@ TEST_F(TolviTraced, UnusableSettingsFailSetUpWithoutWork) {
     } cases[] = {
         {"dxgi_adapter_luid", Json::Value(Json::Int64{123456789012}), "No DXGI adapter with given luid found: 123456789012"},
         {"max_frames_in_flight", 0, "max_frames_in_flight must be at least 1, not 0."},
-        {"rendering_resolution", [] {
-             Json::Value r(Json::arrayValue);
-             r.append(0);
-             r.append(0);
-             return r;
-         }(), "rendering_resolution must be at least 1x1, not 0x0."},
+        {"rendering_resolution", pair(0, 0), "rendering_resolution must be at least 1x1, not 0x0."},
         {"max_gpu_count", 5, "max_gpu_count must be from 1 to 4, not 5."},
+        {"refresh_rate", pair(60, 0),
+         "refresh_rate must be 0/0 (the monitor's rate) or a rate with a positive denominator, not 60/0."},
+        {"swapchain_resolution", pair(-640, 480), "swapchain_resolution must not be negative, not -640x480."},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir / "trace.jsonl");

@@ -69,6 +69,7 @@ public:
     void set_graphics_root_signature(const native_holder& signature) override;
     void set_compute_root_signature(const native_holder& signature) override;
     void set_pipeline_state(const native_pipeline_state& state) override;
+    using command_list::resource_barriers;
     void resource_barriers(std::int32_t count, const resource_barrier* barriers) override;
     void set_render_targets(const framebuffer_holder& framebuffer, const native_descriptor_table& depth) override;
     void set_framebuffer(const framebuffer_holder& framebuffer) override;

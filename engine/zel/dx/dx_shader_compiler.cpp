@@ -271,6 +271,7 @@ void dx_shader_compiler::write_dump(const std::string& file_name, const std::str
         boost::filesystem::path(m_dump_folder) / boost::filesystem::path(file_name_component(file_name));
     native_file_output_stream out(file, true);
     if (!text.empty()) out.write(text.data(), text.size());
+    out.close();
 }
 
 void dx_shader_compiler::log_text(const std::string& text) const {

@@ -11,7 +11,7 @@
 #include "engine/zel/graphics/image_file_format.hpp"
 #include "engine/zel/graphics/pipeline_state_cache.hpp"
 #include "engine/zel/graphics/root_signature.hpp"
-#include "engine/zel/graphics/sampler_table.hpp"
+#include "engine/zel/graphics/sampler_table_cache.hpp"
 #include "engine/zel/graphics/texture.hpp"
 
 namespace zel::graphics {
@@ -44,8 +44,9 @@ public:
     std::shared_ptr<graphics::pipeline_state> pipeline_state(const graphics_pipeline_state_desc& desc);
     std::shared_ptr<graphics::pipeline_state> pipeline_state(const compute_pipeline_state_desc& desc);
     // A table of this one sampler, made on first request.
-    std::shared_ptr<graphics::sampler_table> sampler_table(const sampler_desc& desc);
-    graphics::standard_states* standard_states() const { return standard_states_.get(); }
+    std::shared_ptr<graphics::sampler_table> sampler_table(const sampler_desc& desc) { return sampler_tables_.get(desc); }
+    graphics::sampler_table_cache& sampler_tables() { return sampler_tables_; }
+    dx::standard_states* standard_states() const { return standard_states_.get(); }
 
     std::size_t root_signature_count() const { return root_signatures_.size(); }
     std::size_t sampler_table_count() const { return sampler_tables_.size(); }
@@ -56,8 +57,8 @@ private:
     std::map<root_signature_description, std::shared_ptr<graphics::root_signature>, root_signature_key_less>
         root_signatures_;
     pipeline_state_cache pipeline_states_;
-    std::map<sampler_desc, std::shared_ptr<graphics::sampler_table>, sampler_desc_less> sampler_tables_;
-    std::unique_ptr<graphics::standard_states> standard_states_;
+    graphics::sampler_table_cache sampler_tables_;
+    std::unique_ptr<dx::standard_states> standard_states_;
 };
 
 }  // namespace zel::graphics

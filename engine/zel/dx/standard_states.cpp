@@ -1,13 +1,12 @@
 #include "engine/zel/dx/standard_states.hpp"
 
-namespace zel::graphics {
+namespace zel::graphics::dx {
 namespace {
 
 // Factors and functions in Direct3D 12 numbering.
 constexpr std::int32_t zero = 1, one = 2, src_color = 3, src_alpha = 5, inv_src_alpha = 6, dest_color = 9,
                        src1_color = 16, src1_alpha = 18;
 constexpr std::int32_t add = 1;
-constexpr std::int32_t keep = 1;
 constexpr std::int32_t never = 1, equal = 3, less_equal = 4, greater = 5, greater_equal = 7, always = 8;
 constexpr std::int32_t wrap = 1, clamp = 3;
 
@@ -67,31 +66,6 @@ render_target_blend_desc target_blend(bool blend, std::int32_t src, std::int32_t
 
 }  // namespace
 
-rasterizer_desc standard_states::rasterizer_description(std::size_t index) {
-    const rasterizer_row& row = rasterizer_rows[index];
-    rasterizer_desc desc;
-    desc.fill_mode = row.fill;
-    desc.cull_mode = row.cull;
-    desc.slope_scaled_depth_bias = row.slope_bias;
-    desc.depth_clip_off = row.depth_clip_off;
-    desc.reserved = 1;
-    return desc;
-}
-
-depth_stencil_desc standard_states::depth_stencil_description(std::size_t index) {
-    const depth_row& row = depth_rows[index];
-    depth_stencil_desc desc;
-    desc.depth_off = row.depth_off;
-    desc.depth_write_off = row.write_off;
-    desc.depth_function = row.function;
-    desc.stencil_off = 1;
-    desc.stencil_read_mask = 0xff;
-    desc.stencil_write_mask = 0xff;
-    desc.front_face = {keep, keep, keep, always};
-    desc.back_face = desc.front_face;
-    return desc;
-}
-
 blend_desc standard_states::blend_description(std::size_t index) {
     const blend_row& row = blend_rows[index];
     blend_desc desc;
@@ -129,16 +103,21 @@ root_signature_description standard_states::basic_root_signature_description() {
 
 standard_states::standard_states(device& device) {
     try {
-        for (std::size_t i = 0; i < rasterizer_count; ++i)
-            rasterizer_states_[i] = std::make_unique<rasterizer_state>(device, rasterizer_description(i));
-        for (std::size_t i = 0; i < depth_stencil_count; ++i)
-            depth_stencil_states_[i] = std::make_unique<depth_stencil_state>(device, depth_stencil_description(i));
-        for (std::size_t i = 0; i < blend_count; ++i)
-            blend_states_[i] = std::make_unique<blend_state>(device, blend_description(i));
+        for (std::size_t i = 0; i < rasterizer_count; ++i) {
+            const rasterizer_row& row = rasterizer_rows[i];
+            rasterizer_states_[i] =
+                make_rasterizer_state(device, row.fill, row.cull, row.depth_clip_off, row.slope_bias);
+        }
+        for (std::size_t i = 0; i < depth_stencil_count; ++i) {
+            const depth_row& row = depth_rows[i];
+            depth_stencil_states_[i] = make_depth_stencil_state(device, row.depth_off, row.write_off, row.function);
+        }
+        for (std::size_t i = 0; i < blend_count; ++i) blend_states_[i] = make_blend_state(device, blend_description(i));
         basic_root_signature_ = std::make_shared<root_signature>(device, basic_root_signature_description(), "basic");
         std::array<sampler_desc, sampler_count> samplers;
         for (std::size_t i = 0; i < samplers.size(); ++i) samplers[i] = sampler_description(i);
         sampler_table_ = std::make_unique<graphics::sampler_table>(device, sampler_count, samplers.data());
+        sampler_binding_.first_descriptor = sampler_table_->table().gpu_handles;
     } catch (...) {
         release();
         throw;
@@ -156,4 +135,4 @@ void standard_states::release() {
     for (auto it = rasterizer_states_.rbegin(); it != rasterizer_states_.rend(); ++it) it->reset();
 }
 
-}  // namespace zel::graphics
+}  // namespace zel::graphics::dx

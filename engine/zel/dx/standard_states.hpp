@@ -9,7 +9,15 @@
 #include "engine/zel/graphics/root_signature.hpp"
 #include "engine/zel/graphics/sampler_table.hpp"
 
-namespace zel::graphics {
+namespace zel::graphics::dx {
+
+// How a pass binds the standard samplers: the descriptor range type of
+// samplers, the table's first descriptors and a zero.
+struct sampler_table_binding {
+    std::int32_t range_type = 3;
+    afr_set<std::uint64_t> first_descriptor;
+    std::int32_t reserved = 0;
+};
 
 class standard_states {
 public:
@@ -29,10 +37,9 @@ public:
     const blend_state* blend(std::size_t index) const { return blend_states_.at(index).get(); }
     const std::shared_ptr<root_signature>& basic_root_signature() const { return basic_root_signature_; }
     const graphics::sampler_table& sampler_table() const { return *sampler_table_; }
+    const sampler_table_binding& sampler_binding() const { return sampler_binding_; }
 
     // The descriptions the set is made from, in creation order.
-    static rasterizer_desc rasterizer_description(std::size_t index);
-    static depth_stencil_desc depth_stencil_description(std::size_t index);
     static blend_desc blend_description(std::size_t index);
     static sampler_desc sampler_description(std::size_t index);
     static root_signature_description basic_root_signature_description();
@@ -47,6 +54,7 @@ private:
     std::array<std::unique_ptr<blend_state>, blend_count> blend_states_;
     std::shared_ptr<root_signature> basic_root_signature_;
     std::unique_ptr<graphics::sampler_table> sampler_table_;
+    sampler_table_binding sampler_binding_;
 };
 
-}  // namespace zel::graphics
+}  // namespace zel::graphics::dx

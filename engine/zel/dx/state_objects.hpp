@@ -49,4 +49,14 @@ public:
     using device_state_object::device_state_object;
 };
 
+// The states the standard set is made of. The rasterizer has clockwise
+// front faces, no depth bias but the slope-scaled one, and multisampling and
+// antialiased lines on; the depth state leaves stencil off, masks 0xff and
+// keeps everything on both faces.
+std::unique_ptr<rasterizer_state> make_rasterizer_state(device& device, std::int32_t fill_mode, std::int32_t cull_mode,
+                                                        std::int32_t depth_clip_off, float slope_scaled_depth_bias);
+std::unique_ptr<depth_stencil_state> make_depth_stencil_state(device& device, std::int32_t depth_off,
+                                                              std::int32_t depth_write_off, std::int32_t comparison);
+std::unique_ptr<blend_state> make_blend_state(device& device, const blend_desc& desc);
+
 }  // namespace zel::graphics

@@ -24,6 +24,8 @@ public:
     const afr_set<std::uint64_t>& gpu_addresses() const { return m_gpu_addresses; }
     std::int32_t size() const { return m_desc.size; }
     const buffer_desc& description() const { return m_desc; }
+    const buffer_desc& desc() const { return m_desc; }
+    bool counted() const { return m_counted; }
     std::uint64_t allocation_size() const { return m_allocation_size; }
     resource_memory memory() const { return m_memory; }
     graphics::device& owner() const { return *m_device; }
@@ -32,12 +34,28 @@ public:
     // by the offset already.
     mapped_subresource map(std::int32_t duration, std::int32_t type, const void* unused, std::int32_t offset,
                            std::int32_t size);
+    // Maps bytes [first, end) of subresource 0 through the device with node
+    // 0 named: duration 0 maps the current node's copy only and gives its
+    // address for every node, duration 1 maps every node's copy.
+    mapped_subresource map(std::int32_t duration, std::int32_t type, std::int32_t first, std::int32_t end);
+    // The same range of one node's copy (a negative node: the current
+    // one), for per-node uploads and read-backs; the address is in that
+    // node's slot and stands for every slot. Undone by unmap_node.
+    mapped_subresource map_node(std::int32_t node, std::int32_t type, std::int32_t first, std::int32_t end);
+    void unmap(std::int32_t duration);
+    void unmap_node(std::int32_t node);
+    // Gives every node's native buffer the debug name.
+    void set_name(const char* name);
 
     // The memory statistics' flag of a buffer: UAV, upload, readback or
     // buffer.
     static std::int32_t stat_flag(const buffer_desc& desc, resource_memory memory);
 
 private:
+    // The native set with `node` as its current node, so the device's
+    // current-node operations reach that node's copy.
+    native_buffer on_node(std::int32_t node, afr_state& pinned) const;
+
     graphics::device* m_device;
     native_buffer m_native;
     afr_set<std::uint64_t> m_gpu_addresses;

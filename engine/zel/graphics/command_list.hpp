@@ -92,6 +92,16 @@ public:
     virtual void set_compute_root_signature(const native_holder& signature) = 0;
     virtual void set_pipeline_state(const native_pipeline_state& state) = 0;
     virtual void resource_barriers(std::int32_t count, const resource_barrier* barriers) = 0;
+    // Two or three barriers recorded in one call, in argument order.
+    void resource_barriers(const resource_barrier& first, const resource_barrier& second) {
+        const resource_barrier barriers[] = {first, second};
+        resource_barriers(2, barriers);
+    }
+    void resource_barriers(const resource_barrier& first, const resource_barrier& second,
+                           const resource_barrier& third) {
+        const resource_barrier barriers[] = {first, second, third};
+        resource_barriers(3, barriers);
+    }
     virtual void set_render_targets(const framebuffer_holder& framebuffer, const native_descriptor_table& depth) = 0;
     virtual void set_framebuffer(const framebuffer_holder& framebuffer) = 0;
     virtual void set_primitive_topology(std::int32_t topology) = 0;

@@ -1,8 +1,10 @@
 #include "engine/zel/graphics/resource_table_desc.hpp"
 
+#include "engine/zel/graphics/buffer.hpp"
 #include "engine/zel/graphics/device.hpp"
 #include "engine/zel/graphics/graphics_exception.hpp"
 #include "engine/zel/graphics/texture.hpp"
+#include "engine/zel/graphics/vertex_buffer.hpp"
 #include "engine/zel/graphics/view_descriptions.hpp"
 
 namespace zel::graphics {
@@ -39,6 +41,18 @@ void resource_table_desc::add_texture(const texture& texture) {
     add(texture.native(), resource_view_for_texture(texture.description()));
 }
 
+void resource_table_desc::add_buffer(const buffer& buffer, std::int32_t stride) {
+    add(buffer.native(), resource_view_desc::structured_buffer(buffer.desc(), stride));
+}
+
+void resource_table_desc::add_vertex_buffer(const vertex_buffer& buffer, std::int32_t stride) {
+    const std::int64_t vertex_stride = buffer.layout().m_strides[0];
+    const std::int64_t byte_size = (std::int64_t{buffer.first_vertex()} + buffer.vertex_count()) * vertex_stride;
+    // The vertices lie in one buffer, whose size fits its description.
+    const buffer_desc vertices{static_cast<std::int32_t>(byte_size), 0};
+    add(buffer.native_buffer(), resource_view_desc::structured_buffer(vertices, stride));
+}
+
 void resource_table_desc::add_empty(const resource_view_desc& view) { add(native_resource{}, view); }
 
 void resource_table_desc::resize(std::int32_t count) {
@@ -65,6 +79,12 @@ std::unique_ptr<resource_table> resource_table_desc::create(graphics::device& de
         device, count, device.create_resource_table(count, resources_.data(), views_.data()));
     for (resource_table_receiver* receiver : receivers_) receiver->receive(*table);
     return table;
+}
+
+std::unique_ptr<resource_table> make_texture_resource_table(device& device, const texture& texture) {
+    resource_table_desc desc(1);
+    desc.add_texture(texture);
+    return desc.create(device);
 }
 
 }  // namespace zel::graphics

@@ -13,8 +13,10 @@
 
 namespace zel::graphics {
 
+class buffer;
 class device;
 class texture;
+class vertex_buffer;
 
 class resource_table_desc {
 public:
@@ -28,6 +30,13 @@ public:
     // The texture with the view a shader reads it through (typeless depth
     // formats as readable ones, all mips).
     void add_texture(const texture& texture);
+    // A structured-buffer view of the whole buffer: byte size / stride
+    // elements (rounded down) of `stride` bytes. A stride below 1 is a
+    // graphics_error.
+    void add_buffer(const buffer& buffer, std::int32_t stride);
+    // The same view of the vertex buffer's native buffer, covering the
+    // vertex data from the buffer's start to the end of its vertices.
+    void add_vertex_buffer(const vertex_buffer& buffer, std::int32_t stride);
     // A null view of the described kind.
     void add_empty(const resource_view_desc& view);
     // Grows to `count` entries when smaller; never shrinks.
@@ -54,5 +63,8 @@ private:
     bool default_counts_as_set_ = false;
     std::vector<resource_table_receiver*> receivers_;
 };
+
+// A table of the one texture, viewed as add_texture views it.
+std::unique_ptr<resource_table> make_texture_resource_table(device& device, const texture& texture);
 
 }  // namespace zel::graphics

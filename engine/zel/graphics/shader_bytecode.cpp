@@ -2,11 +2,10 @@
 
 #include <utility>
 
-#include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
+#include "engine/zel/atomic_file_write.hpp"
 #include "engine/zel/file_input_stream.hpp"
-#include "engine/zel/native_file_output_stream.hpp"
 #include "engine/zel/stream_contents.hpp"
 
 namespace zel::graphics {
@@ -32,20 +31,9 @@ shader_bytecode& shader_bytecode::operator=(shader_bytecode&& other) noexcept {
 }
 
 void shader_bytecode::save() const {
-    const boost::filesystem::path file(name + cache_file_extension);
-    const boost::filesystem::path temporary =
-        file.parent_path() / boost::filesystem::unique_path(file.filename().string() + ".%%%%-%%%%-%%%%.tmp");
-    try {
-        {
-            native_file_output_stream out(temporary, false);
-            if (!code.empty()) out.write(code.data(), code.size());
-        }
-        boost::filesystem::rename(temporary, file);
-    } catch (...) {
-        boost::system::error_code ignored;
-        boost::filesystem::remove(temporary, ignored);
-        throw;
-    }
+    write_file_atomically(name + cache_file_extension, false, [this](native_file_output_stream& out) {
+        if (!code.empty()) out.write(code.data(), code.size());
+    });
 }
 
 shader_bytecode shader_bytecode::load(const std::string& key) {

@@ -107,7 +107,14 @@ struct depth_stencil_view_desc {
 
 // a to e hold the dimension's fields in order (see the conversion); for an
 // acceleration structure a and b together hold its 64-bit address.
+struct buffer_desc;
+
 struct resource_view_desc {
+    // Views of a whole buffer (first element 0); element counts divide the
+    // buffer's size by the element's bytes, dropping a remainder.
+    static resource_view_desc typed_buffer(const buffer_desc& buffer, std::uint32_t format);
+    static resource_view_desc structured_buffer(const buffer_desc& buffer, std::int32_t stride);
+
     std::uint32_t format = 0;
     std::int32_t dimension = view_texture_2d;
     std::int32_t unused_0 = 0;
@@ -128,6 +135,12 @@ namespace zel::graphics {
 // 2-D texture (a mip), 5 a 2-D array (a mip, d first slice, e slices), 8 a
 // volume (a mip, d first depth slice, e slices).
 struct unordered_view_desc {
+    // Views of a whole buffer without a counter, as the resource views
+    // above; a raw view counts 32-bit words of format 39.
+    static unordered_view_desc typed_buffer(const buffer_desc& buffer, std::uint32_t format);
+    static unordered_view_desc structured_buffer(const buffer_desc& buffer, std::int32_t stride);
+    static unordered_view_desc raw_buffer(const buffer_desc& buffer);
+
     std::uint32_t format = 0;
     std::int32_t dimension = view_texture_2d;
     std::int32_t a = 0;

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include <boost/filesystem/operations.hpp>
 
 #include "engine/zel/exceptions/any_error.hpp"
 #include "engine/zel/special_folder.hpp"
@@ -14,14 +13,19 @@ std::unique_ptr<text_file_writer> open_debug_log(const boost::filesystem::path& 
     try {
         const boost::filesystem::path dir =
             folder.empty() ? boost::filesystem::path(get_special_folder(CSIDL_PERSONAL, debug_log_sub_folder)) : folder;
-        boost::filesystem::path path = dir / ("WorkloadDebugLog." + extension);
-        for (unsigned n = 1; boost::filesystem::exists(path); ++n)
-            path = dir / ("WorkloadDebugLog" + std::to_string(n) + "." + extension);
-        auto writer = std::make_unique<text_file_writer>(path, false);
-        writer->close_and_remove();
-        return writer;
-    } catch (const std::exception&) {
-        throw exceptions::any_error("Log creation failed.");
+        // The name is taken by creating the file exclusively: runs started
+        // together would otherwise all see the same free name and write
+        // over each other's logs. The file is new, so the log starts empty.
+        for (unsigned n = 0;; ++n) {
+            const std::string counter = n == 0 ? std::string() : std::to_string(n);
+            auto writer = std::make_unique<text_file_writer>(dir / ("WorkloadDebugLog" + counter + "." + extension),
+                                                             false);
+            if (writer->create_new()) return writer;
+        }
+    } catch (const std::exception& e) {
+        // The cause goes along: a folder below a file or a full disk is for
+        // the user to mend, who can only do so knowing which.
+        throw exceptions::any_error(std::string("Log creation failed. ") + e.what());
     }
 }
 

@@ -13,10 +13,11 @@ namespace zel::logging {
 // The documents sub-folder debug logs go to when no folder is given.
 inline constexpr const char* debug_log_sub_folder = "Orbelk\\debug_log";
 
-// Picks "WorkloadDebugLog.<extension>" in the folder (the documents folder's
-// debug-log sub-folder when empty), or "WorkloadDebugLog<n>.<extension>" for
-// the first n = 1, 2, ... that is free, and returns a writer on it. Throws
-// any_error "Log creation failed." when that fails.
+// Creates "WorkloadDebugLog.<extension>" in the folder (the documents
+// folder's debug-log sub-folder when empty), or "WorkloadDebugLog<n>.<extension>"
+// for the first n = 1, 2, ... that is free, and returns a writer on it. The
+// file is created exclusively, so runs started together each get their own.
+// Throws any_error "Log creation failed. " followed by the cause.
 std::unique_ptr<text_file_writer> open_debug_log(const boost::filesystem::path& folder, const std::string& extension);
 
 }  // namespace zel::logging

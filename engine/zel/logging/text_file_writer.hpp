@@ -17,10 +17,16 @@ public:
 
     void write(const std::string& text) override;
     void close_and_remove();
+    // Creates the file now, only if no file of that name exists, and keeps
+    // it open for the writes: false when the name is taken. Two processes
+    // choosing a free name at once can never both get it. Missing parent
+    // folders are created; other failures throw as opening does.
+    bool create_new();
     const boost::filesystem::path& path() const { return path_; }
 
 private:
     void open();
+    HANDLE create(DWORD disposition);
     void close();
 
     boost::filesystem::path path_;

@@ -33,4 +33,15 @@ struct matrix {
 
 using matrix4 = matrix<float, 4, 4>;
 
+// Two matrices differ when some pair of elements, in storage order, compares
+// less or greater. A pair with a NaN on either side decides nothing, so a
+// matrix whose only change is a NaN element does not count as changed: a
+// constant holding it is not rewritten every frame for nothing.
+inline bool operator!=(const matrix4& a, const matrix4& b) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (a.elements[i][j] < b.elements[i][j] || b.elements[i][j] < a.elements[i][j]) return true;
+    return false;
+}
+
 }  // namespace zel::math

@@ -158,6 +158,10 @@ TEST(ConfigNode, HostileTextsEndWithErrorsNotCrashes) {
         doubling += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
     std::string deep_blocks;
     for (int i = 0; i < 300; ++i) deep_blocks += "a {\n";
+    // Exactly one level more than the message allows.
+    std::string one_too_deep;
+    for (int i = 0; i < 257; ++i) one_too_deep += "a {\n";
+    for (int i = 0; i < 257; ++i) one_too_deep += "}\n";
     std::string deep_skipped = "#ifdef U\n";
     for (int i = 0; i < 100000; ++i) deep_skipped += "#ifdef V\n";
     std::string long_chain;
@@ -168,12 +172,75 @@ TEST(ConfigNode, HostileTextsEndWithErrorsNotCrashes) {
         {"#define A A x\nk A\n", "f.cfg line 2 column 4:\ncyclic expansion of macro \"A\""},
         {"#define A B\n#define B A C\nk A\n", "f.cfg line 3 column 4:\ncyclic expansion of macro \"B\""},
         {"#define A A x\n#define B A\n", "f.cfg line 3 column 1:\ncyclic expansion of macro \"A\""},
-        {doubling, "f.cfg line 24 column 1:\nmacro expansions exceed 16777216 bytes"},
-        {deep_blocks, "f.cfg line 256 column 1:\nblocks nested more than 256 levels deep"},
+        {doubling, "f.cfg line 18 column 1:\nmacro expansions exceed 262144 bytes"},
+        {deep_blocks, "f.cfg line 257 column 1:\nblocks nested more than 256 levels deep"},
+        {one_too_deep, "f.cfg line 257 column 1:\nblocks nested more than 256 levels deep"},
         {deep_skipped, "f.cfg line 100001 column 1:\nstream ended in the middle of conditional directive \"#ifdef V\n\""},
         {long_chain, "f.cfg line 1002 column 5:\nmacro expansion nested too deeply"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_error(c.text), c.message) << c.text.substr(0, 40);
+}
+
+TEST(ConfigNode, BlocksNestAsDeepAsTheLimitNames) {
+    std::string text;
+    for (int i = 0; i < 256; ++i) text += "a {\n";
+    text += "leaf 1\n";
+    for (int i = 0; i < 256; ++i) text += "}\n";
+    const config_node root = parse(text);
+    const config_node* node = &root;
+    for (int i = 0; i < 256; ++i) node = &node->get_child("a");
+    EXPECT_EQ(node->get_child("leaf").value, "1");
+}
+
+// Texts that make a lexer search again and again: every unclosed "/*", every
+// "##" and every directive on a last line without its line feed looks for
+// its end up to the end of the text. The token rules make an unclosed "/*"
+// two plain characters, so such texts parse, in time linear in their
+// length; the 415 bytes of 64 unclosed comments in a macro that twelve
+// definitions double kept a parse busy for minutes and now end at the
+// bound on expanded text.
+TEST(ConfigNode, UnterminatedConstructsDoNotMakeParsingQuadratic) {
+    auto doubled_comments = [](int doublings) {
+        std::string text = "#define A0";
+        for (int i = 0; i < 64; ++i) text += " /*";
+        text += "\n";
+        for (int i = 1; i <= doublings; ++i)
+            text += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) +
+                    "\n";
+        return text;
+    };
+    const std::string reported = doubled_comments(12);
+    EXPECT_EQ(reported.size(), 414u);
+    EXPECT_EQ(parse_error(reported), "f.cfg line 12 column 1:\nmacro expansions exceed 262144 bytes");
+
+    // Within the bound the expansion is used as a value: every "/*" is a
+    // word of its own.
+    const config_node used = parse(doubled_comments(8) + "k A8 end\n");
+    EXPECT_EQ(used.children.size(), 256u * 64u / 2u + 1u);
+    EXPECT_EQ(used.children.front().name, "k");
+    EXPECT_EQ(used.children.front().value, "/*");
+    EXPECT_EQ(used.children.back().value, "end");
+
+    std::string hashes = "k \"";
+    for (int i = 0; i < 200000; ++i) hashes += "## ";
+    hashes += "\"";
+    EXPECT_EQ(parse(hashes).children.front().value.size(), 3u * 200000u);
+
+    std::string last_line = "k \"";
+    for (int i = 0; i < 200000; ++i) last_line += "#define ";
+    last_line += "\"";
+    EXPECT_EQ(parse(last_line).children.front().value.size(), 8u * 200000u);
+}
+
+// Deeply nested conditionals that are left with #else again and again:
+// leaving one must not look at every open conditional.
+TEST(ConfigNode, ManyOpenConditionalsStayLinear) {
+    std::string text = "#define D\n";
+    for (int i = 0; i < 100000; ++i) text += "#ifdef D\n";
+    for (int i = 0; i < 100000; ++i) text += "#else\nskipped 1\n#else\nkept " + std::to_string(i) + "\n";
+    const config_node root = parse(text);
+    ASSERT_EQ(root.children.size(), 100000u);
+    EXPECT_EQ(root.children.back().value, "99999");
 }
 
 class ConfigNodeFiles : public ::testing::Test {
@@ -184,6 +251,14 @@ protected:
         boost::filesystem::create_directories(p.parent_path());
         std::ofstream(p.string(), std::ios::binary) << text;
         return p;
+    }
+    static std::string file_error(const path& file) {
+        try {
+            const config_node root(file);
+        } catch (const zel::exceptions::any_error& e) {
+            return e.message();
+        }
+        return "(no error)";
     }
     zel::testing::temp_folder dir;
 };
@@ -209,6 +284,38 @@ TEST_F(ConfigNodeFiles, FilesAndIncludesOpenFromMountedArchives) {
     zel::archive mounted((dir / "a.dat").string(), (dir / "data").string());
     const config_node root(path((dir / "data/Scene/Main.cfg").string()));
     EXPECT_EQ(dump(root), "part=yes end=1");
+}
+
+// A guard makes a self-include end: the second reading skips the guarded
+// part, and the text after it is read in both.
+TEST_F(ConfigNodeFiles, AGuardedSelfIncludeIsReadTwiceNotRefused) {
+    const path self = write("self.cfg", "#ifndef ONCE\n#define ONCE\n#include \"self.cfg\"\n#endif\na 1\n");
+    EXPECT_EQ(dump(config_node(self)), "a=1 a=1");
+
+    // Two files guarded against each other.
+    const path a = write("a.cfg", "#ifndef A_SEEN\n#define A_SEEN\n#include \"b.cfg\"\n#endif\nfrom a\n");
+    write("b.cfg", "#include \"a.cfg\"\nfrom b\n");
+    EXPECT_EQ(dump(config_node(a)), "from=a from=b from=a");
+}
+
+// Includes that change the state each time are not cycles, but they end at
+// the depth limit; includes that fan out end at the bound on included text.
+TEST_F(ConfigNodeFiles, RepeatedIncludesEndAtTheirLimits) {
+    const path counting = write("count.cfg", "#ifndef NEVER\n#include \"count.cfg\"\n");
+    const std::string folder = counting.parent_path().string();
+    EXPECT_EQ(file_error(counting), counting.string() + " line 3 column 1:\n#include nested too deeply at file \"" +
+                                        folder + "/count.cfg\"");
+
+    // Each level includes the next twice: 2^40 readings unless bounded.
+    std::string filler(1 << 20, ' ');
+    for (int i = 0; i < 40; ++i) {
+        const std::string next = "level" + std::to_string(i + 1) + ".cfg";
+        write("level" + std::to_string(i) + ".cfg",
+              "#include \"" + next + "\"\n#include \"" + next + "\"\n" + (i == 39 ? filler : std::string()));
+    }
+    write("level40.cfg", filler);
+    const std::string message = file_error(path((dir / "level0.cfg").string()));
+    EXPECT_NE(message.find("\nincluded files exceed 67108864 bytes"), std::string::npos) << message;
 }
 
 TEST_F(ConfigNodeFiles, IncludeFailuresAndCyclesNameTheFile) {

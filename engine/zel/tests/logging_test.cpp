@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -276,8 +278,9 @@ TEST(TextFileWriter, FailuresNameTheFile) {
         ok.write("x");
         FAIL();
     } catch (const zel::native_file_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Writing to text file failed: " + (dir / "ok.txt").string() + ": ", 0), 0u)
-            << e.what();
+        // The code is the system's, so is its text.
+        EXPECT_EQ(std::string(e.what()), "Writing to text file failed: " + (dir / "ok.txt").string() +
+                                             ": There is not enough space on the disk.");
     }
 }
 
@@ -307,15 +310,62 @@ TEST(DebugLog, GoesToTheDocumentsFolderWithTheFirstFreeNumber) {
     EXPECT_EQ(elsewhere->path().string(), (home / "WorkloadDebugLog.txt").string());
 }
 
-TEST(DebugLog, FailureIsLogCreationFailed) {
-    platform::scoped_faults faults;
-    platform::inject_fault("SHGetFolderPathAndSubDirW", static_cast<std::int64_t>(0x80004005));
+TEST(DebugLog, FailureIsLogCreationFailedWithItsCause) {
+    {
+        platform::scoped_faults faults;
+        platform::inject_fault("SHGetFolderPathAndSubDirW", static_cast<std::int64_t>(0x80004005));
+        try {
+            open_debug_log({}, "html");
+            FAIL();
+        } catch (const zel::exceptions::any_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Log creation failed. SHGetFolderPathAndSubDir failed: ", 0), 0u)
+                << e.what();
+        }
+    }
+    // A folder setting that names a file: the system's reason, not the text
+    // of an unrelated C runtime error number.
+    zel::testing::temp_folder dir;
+    std::ofstream(dir / "plain_file") << "x";
     try {
-        open_debug_log({}, "html");
+        open_debug_log((dir / "plain_file").string(), "html");
         FAIL();
     } catch (const zel::exceptions::any_error& e) {
-        EXPECT_STREQ(e.what(), "Log creation failed.");
+        EXPECT_EQ(std::string(e.what()), "Log creation failed. opening text file failed: " +
+                                             (dir / "plain_file" / "WorkloadDebugLog.html").string() +
+                                             ": The system cannot find the path specified.");
     }
+}
+
+// Runs started together (a host starting several benchmarks) must each keep
+// their own log: choosing a name and creating the file are one step.
+TEST(DebugLog, LogsOpenedTogetherNeverShareAName) {
+    zel::testing::temp_folder dir;
+    constexpr int threads = 8;
+    constexpr int per_thread = 25;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&dir, t] {
+            for (int i = 0; i < per_thread; ++i) {
+                auto log = open_debug_log(dir.path().string(), "html");
+                log->write("run " + std::to_string(t * per_thread + i) + "\n");
+            }
+        });
+    for (auto& worker : workers) worker.join();
+
+    std::set<std::string> runs;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        std::getline(in, line);
+        runs.insert(line);
+        EXPECT_FALSE(std::getline(in, line)) << entry.path() << " holds a second run";
+    }
+    EXPECT_EQ(files, threads * per_thread);
+    EXPECT_EQ(runs.size(), static_cast<std::size_t>(threads * per_thread));
+    EXPECT_TRUE(std::filesystem::exists(dir / ("WorkloadDebugLog" + std::to_string(threads * per_thread - 1) + ".html")))
+        << "the names are the first free numbers";
 }
 
 }  // namespace

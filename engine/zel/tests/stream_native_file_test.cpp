@@ -8,6 +8,7 @@
 #include "engine/zel/native_file_input_stream.hpp"
 #include "engine/zel/native_file_output_stream.hpp"
 #include "engine/zel/stream_contents.hpp"
+#include "platform/wic/tests/scoped_file_size_limit.hpp"
 #include "engine/zel/tests/temp_folder.hpp"
 
 namespace {
@@ -87,6 +88,57 @@ TEST(StreamNativeFile, OutputCreatesTheFolderChainAndTruncates) {
     { native_file_output_stream again(target, true); }
     native_file_input_stream in(target);
     EXPECT_EQ(in.size(), 0u) << "opening for output truncates";
+}
+
+// Buffered bytes meet a full disk only when they leave the buffer: at a
+// flush or at the close. Either must report it with the system's text, or a
+// writer would report success for a missing or empty file.
+TEST(StreamNativeFile, AFullDeviceFailsTheFlushAndTheCloseWithTheErrorNumber) {
+    using finish = void (*)(native_file_output_stream&);
+    const std::pair<const char*, finish> ways[] = {
+        {"flush", [](native_file_output_stream& out) { out.flush(); }},
+        {"close", [](native_file_output_stream& out) { out.close(); }},
+    };
+    for (const auto& [name, way] : ways) {
+        native_file_output_stream out(path("/dev/full"), false);
+        out.write("result", 6);
+        try {
+            way(out);
+            FAIL() << name << " reported success on a full device";
+        } catch (const zel::native_file_error& e) {
+            EXPECT_EQ(e.message(), "No space left on device") << name;
+            ASSERT_EQ(e.contexts().size(), 1u);
+            EXPECT_EQ(e.contexts()[0]->describe(), "/dev/full");
+        }
+    }
+}
+
+TEST(StreamNativeFile, AWriteBeyondTheFileSizeLimitFailsAtTheClose) {
+    zel::testing::temp_folder dir;
+    const path target = (dir / "limited.bin").string();
+    native_file_output_stream out(target, false);
+    const std::string bytes(100, 'x');
+    {
+        const platform::wic::testing::scoped_file_size_limit limit(10);
+        out.write(bytes.data(), bytes.size());
+        try {
+            out.close();
+            FAIL() << "the close reported success for a cut file";
+        } catch (const zel::native_file_error& e) {
+            EXPECT_EQ(e.message(), "File too large");
+        }
+    }
+    EXPECT_THROW(out.write("x", 1), zel::native_file_error) << "a closed stream takes no more bytes";
+}
+
+TEST(StreamNativeFile, CloseKeepsEveryByte) {
+    zel::testing::temp_folder dir;
+    const path target = (dir / "whole.bin").string();
+    native_file_output_stream out(target, false);
+    out.write("complete", 8);
+    out.close();
+    native_file_input_stream in(target);
+    EXPECT_EQ(in.size(), 8u);
 }
 
 TEST(StreamNativeFile, PositionsBeyondTwoGibibytesWork) {

@@ -37,6 +37,9 @@ void write_json_file(const Json::Value& value, const std::string& path) {
     const std::string text = writer.write(value);
     native_file_output_stream out(boost::filesystem::path(path), false);
     out.write(text.data(), text.size());
+    // The result is only written once the close succeeded (a full disk shows
+    // here, when the buffered text reaches the file).
+    out.close();
 }
 
 }  // namespace zel::ui

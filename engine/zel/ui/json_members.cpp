@@ -161,10 +161,20 @@ std::string optional_string_if_string(const Json::Value& object, const std::stri
     return member != nullptr && member->isString() ? member->asString() : std::string();
 }
 
-std::string optional_string(Json::Value& object, const std::string& key) { return object[key].asString(); }
+void throw_member_conversion_error(const std::string& key, const Json::Exception& e) {
+    throw exceptions::any_error("JSON value member \"" + key + "\": " + e.what());
+}
 
-std::uint32_t optional_uint(Json::Value& object, const std::string& key) { return object[key].asUInt(); }
+std::string optional_string(Json::Value& object, const std::string& key) {
+    return converting_member(key, [&] { return object[key].asString(); });
+}
 
-bool optional_bool_lenient(Json::Value& object, const std::string& key) { return object[key].asBool(); }
+std::uint32_t optional_uint(Json::Value& object, const std::string& key) {
+    return converting_member(key, [&] { return object[key].asUInt(); });
+}
+
+bool optional_bool_lenient(Json::Value& object, const std::string& key) {
+    return converting_member(key, [&] { return object[key].asBool(); });
+}
 
 }  // namespace zel::ui::json

@@ -33,8 +33,23 @@ bool optional_bool(const Json::Value& object, const std::string& key);
 // The member when it is a string, else "".
 std::string optional_string_if_string(const Json::Value& object, const std::string& key);
 
-// These use the JSON library's own conversions (and its messages on
-// failure); an absent member is inserted as null, so the object is changed.
+// Runs one of the JSON library's conversions on the member `key`; its
+// message on failure (such as "double out of Int range") comes back as
+// any_error "JSON value member "<key>": <message>", so the host learns which
+// of the document's values is wrong.
+[[noreturn]] void throw_member_conversion_error(const std::string& key, const Json::Exception& e);
+template <class Convert>
+auto converting_member(const std::string& key, Convert&& convert) -> decltype(convert()) {
+    try {
+        return convert();
+    } catch (const Json::Exception& e) {
+        throw_member_conversion_error(key, e);
+    }
+}
+
+// These use the JSON library's own conversions (and its messages, named as
+// above, on failure); an absent member is inserted as null, so the object is
+// changed.
 std::string optional_string(Json::Value& object, const std::string& key);
 std::uint32_t optional_uint(Json::Value& object, const std::string& key);
 bool optional_bool_lenient(Json::Value& object, const std::string& key);

@@ -3,6 +3,7 @@
 // hands it and receives the window's input and window events.
 #include <cstdint>
 
+#include "engine/zel/graphics/viewport.hpp"
 #include "engine/zel/ui/input_event.hpp"
 #include "engine/zel/ui/window_event.hpp"
 
@@ -13,14 +14,8 @@ class framebuffer;
 
 namespace zel::ui {
 
-struct viewport {
-    float left = 0;
-    float top = 0;
-    float width = 0;
-    float height = 0;
-    float min_depth = 0;
-    float max_depth = 1;
-};
+// The window's viewport is the engine's viewport record.
+using viewport = graphics::viewport;
 
 class window_contents {
 public:

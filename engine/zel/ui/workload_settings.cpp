@@ -13,8 +13,10 @@ namespace {
 // Elements converted by the JSON library: an absent or null member and a
 // missing element give 0, the size is not checked.
 std::array<std::int32_t, 2> lenient_pair(Json::Value& root, const char* key) {
-    const Json::Value& v = root[key];
-    return {v[0u].asInt(), v[1u].asInt()};
+    return json::converting_member(key, [&]() -> std::array<std::int32_t, 2> {
+        const Json::Value& v = root[key];
+        return {v[0u].asInt(), v[1u].asInt()};
+    });
 }
 
 std::array<std::int32_t, 2> int_pair(const Json::Value& array) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -500,6 +502,50 @@ TEST(shader_reflection, a_reflection_outlives_the_next_load_and_damaged_code_is_
     ASSERT_EQ(first->GetDesc(&desc), S_OK);
     EXPECT_EQ(desc.InputParameters, 3u);
     EXPECT_EQ(variables(first.p, "Frame").size(), 6u);
+}
+
+// Code parts from a file (a compiled-shader cache) may hold anything; words
+// that look like SPIR-V but are not valid are refused before the
+// cross-compiler reads them (a damaged id bound made it reserve 96 GB, a
+// damaged instruction can make it read out of bounds).
+TEST(shader_reflection, code_that_is_no_valid_spirv_is_refused_before_it_is_read) {
+    const auto compiled = compile(vertex_shader, L"vs_6_0");
+    const auto parts = platform::dxc::read_shader_container(compiled.data(), compiled.size());
+    ASSERT_TRUE(parts.has_value());
+    const struct {
+        const char* damage;
+        std::size_t word;
+        std::uint32_t value;
+    } cases[] = {
+        {"id bound beyond reason", 3, 0x7FFFFFFFu},
+        {"first instruction with a word count of 0", 5, 0x00000011u},
+        {"first instruction longer than the code", 5, 0xFFFF0011u},
+    };
+    // A compute shader whose code a fuzzer damaged: well-formed enough for
+    // the container, with a decoration that made the cross-compiler reserve
+    // 96 GB.
+    std::ifstream file(std::string(PROJECT_SOURCE_DIR) + "/platform/dxc/tests/data/damaged_member_decoration.blob",
+                       std::ios::binary);
+    const std::vector<std::uint8_t> fuzzed((std::istreambuf_iterator<char>(file)), {});
+    container from_fuzzer(fuzzed);
+    ASSERT_EQ(from_fuzzer.load_result, S_OK);
+    released<ID3D12ShaderReflection> none;
+    EXPECT_EQ(from_fuzzer.part_reflection(none), E_FAIL);
+    EXPECT_EQ(none.p, nullptr);
+
+    for (const auto& c : cases) {
+        auto damaged_parts = *parts;
+        for (auto& part : damaged_parts) {
+            if (part.kind != hlsl::DFCC_DXIL) continue;
+            ASSERT_GT(part.bytes.size(), (c.word + 1) * 4);
+            for (int i = 0; i < 4; ++i) part.bytes[c.word * 4 + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+        }
+        container damaged(platform::dxc::write_shader_container(damaged_parts));
+        ASSERT_EQ(damaged.load_result, S_OK) << c.damage;
+        released<ID3D12ShaderReflection> out;
+        EXPECT_EQ(damaged.part_reflection(out), E_FAIL) << c.damage;
+        EXPECT_EQ(out.p, nullptr) << c.damage;
+    }
 }
 
 TEST(shader_declarations, scanning_finds_spellings_and_buffer_kinds_but_not_comments) {

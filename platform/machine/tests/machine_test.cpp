@@ -97,6 +97,25 @@ TEST(MachineDescription, LoadsAdaptersOutputsAndModesKeepingDefaultsForMissingKe
     EXPECT_EQ(d.adapters[2].outputs.size(), 1u);
 }
 
+TEST(MachineDescription, LoadsDirect3D11SupportWithFormatOverrides) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / "machine_d3d11.json";
+    std::ofstream(file) << R"({ "adapters": [ { "features": { "max_feature_level": 37632, "d3d11": {
+        "runtime_minor": 0, "driver_command_lists": false, "d3d9_shadow_support": false,
+        "pixel_shader_min_precision": 1, "format_support": [[85, 0], [10, 2], ["bad", 1], [1]] } } } ] })";
+    const auto d = platform::load_machine_description(file);
+    const auto& s = d.adapters.at(0).features.d3d11;
+    EXPECT_EQ(d.adapters[0].features.max_feature_level, 0x9300);
+    EXPECT_EQ(s.runtime_minor, 0);
+    EXPECT_FALSE(s.driver_command_lists);
+    EXPECT_TRUE(s.driver_concurrent_creates);  // default kept
+    EXPECT_FALSE(s.d3d9_shadow_support);
+    EXPECT_EQ(s.pixel_shader_min_precision, 1u);
+    EXPECT_EQ(s.other_stages_min_precision, 0u);
+    // Malformed entries are skipped.
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> formats{{85u, 0u}, {10u, 2u}};
+    EXPECT_EQ(s.format_support, formats);
+}
+
 TEST(MachineDescription, ScopedMachinePutsThePreviousDescriptionBack) {
     const auto before = platform::machine().adapters.size();
     {

@@ -121,6 +121,30 @@ TEST_F(WicDecoding, DamagedAndUnknownFilesAreRefused) {
     EXPECT_NE(decode(factory, empty_file, &decoder), S_OK);
 }
 
+// A bitmap header is only a promise: one of 8192 x 8192 pixels in a file of
+// a few hundred bytes would be decoded into 192 MiB of made-up pixels. Such
+// files are refused from the header; an image that compresses very well
+// still decodes.
+TEST_F(WicDecoding, HeadersPromisingMorePixelsThanTheFileHoldsAreRefused) {
+    std::vector<BYTE> bmp = write_image(file_kind::bmp, 4, 4, 3, pattern(4, 4, 3));
+    auto put32 = [&bmp](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<BYTE>(v >> (8 * i));
+    };
+    put32(18, 8192);  // width
+    put32(22, 8192);  // height
+    IWICBitmapDecoder* decoder = nullptr;
+    EXPECT_EQ(decode(factory, bmp, &decoder), WINCODEC_ERR_BADIMAGE);
+    EXPECT_EQ(decoder, nullptr);
+
+    // 1024 x 1024 of one colour: 3 MiB of pixels from a few KiB of PNG.
+    const frame_reading flat = read_frame(factory, write_image(file_kind::png, 1024, 1024, 3,
+                                                               std::vector<BYTE>(1024 * 1024 * 3, 0x5A)),
+                                          3);
+    ASSERT_EQ(flat.result, S_OK);
+    EXPECT_EQ(flat.width, 1024u);
+    EXPECT_EQ(flat.pixels[1024 * 1024 * 3 - 1], 0x5A);
+}
+
 TEST_F(WicDecoding, PngSrgbChunkIsReadByHand) {
     // The stand-in's encoder puts the chunk after the header.
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "wic_srgb_test.png";

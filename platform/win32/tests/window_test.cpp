@@ -347,8 +347,12 @@ TEST_F(WindowStandIn, ScriptedInputIsPostedWhenItsFrameComes) {
 
 TEST_F(WindowStandIn, BadScriptsNameTheFile) {
     const auto file = std::filesystem::temp_directory_path() / ("bad_script_" + std::to_string(getpid()) + ".json");
+    // Numbers a field cannot hold are errors too, not conversions.
     for (const char* text : {R"({ "input": [ { "type": "teleport" } ] })", R"({ "input": [ { "type": "key" } ] })",
-                             "{ not json"}) {
+                             "{ not json", R"({ "input": [ { "frame": 1e80, "type": "close" } ] })",
+                             R"({ "input": [ { "type": "mouse_move", "x": 2.5 } ] })",
+                             R"({ "input": [ { "type": "mouse_wheel", "delta": 4294967296 } ] })",
+                             R"({ "input": [ { "frame": -1, "type": "close" } ] })"}) {
         std::ofstream(file) << text;
         EXPECT_THROW(
             {

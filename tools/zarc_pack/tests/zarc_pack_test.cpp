@@ -48,6 +48,31 @@ TEST(ZarcPack, PacksAFolderThatMountsInItsPlace) {
     }
 }
 
+// A disk that fills up while the archive is written: the tool must fail
+// and leave no archive (a cut one would stop the engine from starting), not
+// report the entries as written.
+TEST(ZarcPack, AFullDiskFailsThePackAndLeavesNoArchive) {
+    zel::testing::temp_folder dir;
+    const path source = (dir / "content").string();
+    boost::filesystem::create_directories(source);
+    for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin"})
+        std::ofstream((source / name).string()) << std::string(4000, name[0]);
+    boost::filesystem::create_directories((dir / "out").string());
+    const path archive_file = (dir / "out" / "a.zarc").string();
+    const path messages = (dir / "messages.txt").string();
+
+    // SIGXFSZ ignored: a write beyond the limit fails with EFBIG, as one on
+    // a full disk fails with ENOSPC.
+    const std::string command = "trap '' XFSZ; ulimit -f 1; " + std::string(ZARC_PACK_PROGRAM) + " --store " +
+                                source.string() + " " + archive_file.string() + " >" + messages.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_NE(status, 0);
+    const std::string printed = read(messages);
+    EXPECT_EQ(printed.find("entries written"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("File too large"), std::string::npos) << printed;
+    EXPECT_TRUE(boost::filesystem::is_empty((dir / "out").string())) << "neither the archive nor a temporary file";
+}
+
 TEST(ZarcPack, RejectsBadArguments) {
     zel::testing::temp_folder dir;
     EXPECT_NE(run(""), 0);

@@ -38,8 +38,7 @@ back_buffer_target::target& back_buffer_target::buffer(zel::dxgi::swap_chain& ch
     made.texture = std::make_unique<zel::graphics::texture>(device_, texture_desc, native);
     const zel::graphics::render_target_view_desc view =
         zel::graphics::render_target_view_2d(view_format(desc.Format), 0, 0);
-    made.framebuffer = std::make_unique<zel::graphics::framebuffer>(
-        device_, device_.create_framebuffer(1, &native, &view, nullptr, nullptr));
+    made.framebuffer = zel::graphics::make_framebuffer(device_, native, view);
     return targets_.emplace(resource, std::move(made)).first->second;
 }
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/zel/graphics/framebuffer.hpp"
+#include "engine/zel/graphics/framebuffer_desc.hpp"
 #include "engine/zel/graphics/device.hpp"
 #include "engine/zel/graphics/texture.hpp"
 #include "engine/zel/dxgi/swap_chain.hpp"

@@ -8,7 +8,7 @@
 
 #include "engine/zel/dx/dx_fence.hpp"
 #include "engine/zel/dxgi/com_ptr.hpp"
-#include "engine/zel/graphics/framebuffer.hpp"
+#include "engine/zel/graphics/framebuffer_desc.hpp"
 #include "engine/zel/graphics/texture.hpp"
 #include "platform/d3d12/d3d12.hpp"
 

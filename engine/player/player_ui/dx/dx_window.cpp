@@ -293,10 +293,9 @@ void dx_window::draw_offscreen() {
                                       D3D12_RESOURCE_STATE_COPY_SOURCE);
         const zel::graphics::render_target_view_desc view =
             zel::graphics::render_target_view_2d(back_buffer_format, 0, 0);
-        zel::graphics::framebuffer framebuffer(device_,
-                                               device_.create_framebuffer(1, &target.native(), &view, nullptr, nullptr));
+        const auto framebuffer = zel::graphics::make_framebuffer(device_, target.native(), view);
         try {
-            contents_->draw(target, framebuffer, D3D12_RESOURCE_STATE_COPY_SOURCE, true);
+            contents_->draw(target, *framebuffer, D3D12_RESOURCE_STATE_COPY_SOURCE, true);
         } catch (...) {
             pacing_->end_frame(queue);
             throw;

@@ -92,8 +92,7 @@ void dx_window::build_copy_resources() {
         auto texture = std::make_unique<zel::graphics::texture>(device_, i % nodes, device_.all_nodes_mask(), 1, desc,
                                                                 D3D12_RESOURCE_STATE_COMMON);
         const zel::graphics::render_target_view_desc view = zel::graphics::render_target_view_2d(render_format, 0, 0);
-        c.framebuffers.push_back(std::make_unique<zel::graphics::framebuffer>(
-            device_, device_.create_framebuffer(1, &texture->native(), &view, nullptr, nullptr)));
+        c.framebuffers.push_back(zel::graphics::make_framebuffer(device_, texture->native(), view));
         c.render_textures.push_back(std::move(texture));
     }
 

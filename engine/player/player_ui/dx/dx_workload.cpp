@@ -25,6 +25,17 @@ void check_workload_settings(const zel::ui::workload_settings& settings) {
         throw any_error("rendering_resolution must be at least 1x1, not " +
                         std::to_string(settings.rendering_resolution[0]) + "x" +
                         std::to_string(settings.rendering_resolution[1]) + ".");
+    // 0, 0 asks for the monitor's own size and rate; anything else must be
+    // a size and a rate the swap chain can be made with (a rate is divided
+    // by its denominator, a size becomes unsigned).
+    const auto& size = settings.swapchain_resolution;
+    if (size[0] < 0 || size[1] < 0)
+        throw any_error("swapchain_resolution must not be negative, not " + std::to_string(size[0]) + "x" +
+                        std::to_string(size[1]) + ".");
+    const auto& rate = settings.refresh_rate;
+    if (rate[0] < 0 || rate[1] < 0 || (rate[1] == 0 && rate[0] != 0))
+        throw any_error("refresh_rate must be 0/0 (the monitor's rate) or a rate with a positive denominator, not " +
+                        std::to_string(rate[0]) + "/" + std::to_string(rate[1]) + ".");
     if (settings.max_gpu_count < 1 || settings.max_gpu_count > zel::graphics::afr_state::max_node_count)
         throw any_error("max_gpu_count must be from 1 to " + std::to_string(zel::graphics::afr_state::max_node_count) +
                         ", not " + std::to_string(settings.max_gpu_count) + ".");

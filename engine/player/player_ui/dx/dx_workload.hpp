@@ -80,8 +80,8 @@ private:
 };
 
 // Settings a run cannot start with: no frame in flight, an empty rendering
-// resolution, more GPUs than the engine can drive. Throws any_error naming
-// the setting.
+// resolution, a negative swap-chain size, a refresh rate over zero, more GPUs
+// than the engine can drive. Throws any_error naming the setting.
 void check_workload_settings(const zel::ui::workload_settings& settings);
 
 }  // namespace player::ui

@@ -8,6 +8,7 @@
 
 #include "engine/zel/dx/native_support.hpp"
 #include "engine/zel/dx/tests/dx_device_fixture.hpp"
+#include "engine/zel/graphics/basic_shader_constant_updater.hpp"
 #include "engine/zel/graphics/constant_stream_source.hpp"
 #include "engine/zel/graphics/shader_constants_binding.hpp"
 #include "engine/zel/graphics/static_constant_buffer.hpp"
@@ -195,8 +196,8 @@ protected:
 
     device_fixture f{2};
     zel::symbol_table symbols;
-    value_constant_updater<std::array<float, 3>> tint{{0.25f, 0.5f, 0.75f}};
-    value_constant_updater<float> exposure{2.0f};
+    basic_shader_constant_updater<std::array<float, 3>> tint{{0.25f, 0.5f, 0.75f}};
+    basic_shader_constant_updater<float> exposure{2.0f};
     shader_constant_table table{{{symbols.get("exposure"), &exposure}, {symbols.get("tint"), &tint}}};
 };
 

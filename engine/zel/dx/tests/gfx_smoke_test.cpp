@@ -84,9 +84,9 @@ TEST(gfx_smoke, archive_textures_states_and_font) {
     factory.save_texture(*reloaded, 192, image_file_dds, (folder / "reloaded.dds").string());
     EXPECT_EQ(pixels_of_saved_dds(folder / "reloaded.dds"), pixels);
 
-    const standard_states* states = factory.standard_states();
+    const dx::standard_states* states = factory.standard_states();
     ASSERT_NE(states, nullptr);
-    EXPECT_EQ(states->sampler_table().count(), standard_states::sampler_count);
+    EXPECT_EQ(states->sampler_table().count(), dx::standard_states::sampler_count);
     EXPECT_NE(states->basic_root_signature()->native_object(), nullptr);
 
     texture_font font;

@@ -19,4 +19,12 @@ std::string without_extension(const std::string& path) {
     return path.substr(0, dot);
 }
 
+bool same_asset_path(const std::string& a, const std::string& b) {
+    const auto forward = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\\', '/');
+        return boost::filesystem::path(text);
+    };
+    return forward(a) == forward(b);
+}
+
 }  // namespace zel::graphics::assets

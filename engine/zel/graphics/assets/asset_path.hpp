@@ -15,4 +15,8 @@ std::string asset_path(const boost::filesystem::path& content_root, const std::s
 // whole text when the last element has no dot.
 std::string without_extension(const std::string& path);
 
+// Whether two asset paths name the same file: compared as file-system paths
+// element by element, either slash separating elements.
+bool same_asset_path(const std::string& a, const std::string& b);
+
 }  // namespace zel::graphics::assets

@@ -122,9 +122,8 @@ const std::string& preprocessed_shader_asset::text() {
 }
 
 void preprocessed_shader_asset::on_asset_changed(asset_loading_context*, const std::string& file) {
-    const boost::filesystem::path changed(with_forward_slashes(file));
     for (const boost::filesystem::path& dependency : dependencies_) {
-        if (boost::filesystem::path(with_forward_slashes(dependency.string())) == changed) {
+        if (same_asset_path(dependency.string(), file)) {
             cached_text_.clear();
             on_change_();
             return;

@@ -10,7 +10,9 @@
 
 #include "engine/zel/archive.hpp"
 #include "engine/zel/archive_writer.hpp"
+#include "engine/zel/io_exception.hpp"
 #include "engine/zel/tests/loose_files.hpp"
+#include "platform/wic/tests/scoped_file_size_limit.hpp"
 #include "engine/zel/tests/temp_folder.hpp"
 
 namespace {
@@ -122,6 +124,23 @@ TEST(shader_bytecode, save_failures_propagate) {
     // A folder cannot be made below a file.
     const shader_bytecode code("abc", 3, (temp / "plain_file" / "shader").string());
     EXPECT_ANY_THROW(code.save());
+}
+
+TEST(shader_bytecode, a_save_that_meets_a_full_disk_fails_and_keeps_the_earlier_blob) {
+    zel::testing::temp_folder temp;
+    const std::string path = (temp / "shader_main_01234567").string();
+    const std::string first("a blob of an earlier run");
+    shader_bytecode(first.data(), first.size(), path).save();
+
+    const std::string larger(10000, 'b');
+    {
+        const platform::wic::testing::scoped_file_size_limit limit(100);
+        EXPECT_THROW(shader_bytecode(larger.data(), larger.size(), path).save(), zel::native_file_error);
+    }
+    EXPECT_EQ(read_file(path + ".blob"), first) << "a cut blob must not replace a whole one";
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temp.path())) ++files;
+    EXPECT_EQ(files, 1) << "the temporary file is removed";
 }
 
 TEST(shader_bytecode, load_reads_loose_files_and_tells_missing_from_empty) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/zel/graphics/basic_shader_constant_updater.hpp"
 #include "engine/zel/graphics/constant_buffer_reflection.hpp"
 #include "engine/zel/graphics/constant_writer.hpp"
 #include "engine/zel/graphics/graphics_exception.hpp"
@@ -51,7 +52,7 @@ protected:
 TEST_F(ShaderConstantTables, FindByIndexAndTheFirstTableOfTheListWins) {
     // Interned in this order, so the tables are given out of index order.
     const zel::symbol a = s("a"), b = s("b"), c = s("c"), d = s("d"), missing = s("missing");
-    value_constant_updater<float> a1, b1, c2, d2, b2;
+    basic_shader_constant_updater<float> a1, b1, c2, d2, b2;
     const shader_constant_table first({{c, nullptr}, {b, &b1}, {a, &a1}});
     const shader_constant_table second({{d, &d2}, {c, &c2}, {b, &b2}});
     const shader_constant_table_list list{&first, &second};
@@ -75,9 +76,9 @@ TEST_F(ShaderConstantTables, ReflectedWriteFillsByNameAndLeavesOtherBytesAlone) 
     const auto layout = builder.build();
     ASSERT_EQ(layout->size(), 96);
 
-    value_constant_updater<std::array<float, 4>> colour({1.0f, 2.0f, 3.0f, 4.0f});
-    value_constant_updater<float> scale(0.5f), other_scale(9.0f);
-    value_constant_updater<std::array<float, 16>> transform;
+    basic_shader_constant_updater<std::array<float, 4>> colour({1.0f, 2.0f, 3.0f, 4.0f});
+    basic_shader_constant_updater<float> scale(0.5f), other_scale(9.0f);
+    basic_shader_constant_updater<std::array<float, 16>> transform;
     transform.set({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1});
     const shader_constant_table material({{s("scale"), &scale}, {s("colour"), &colour}});
     const shader_constant_table view({{s("transform"), &transform}, {s("scale"), &other_scale}});
@@ -90,8 +91,8 @@ TEST_F(ShaderConstantTables, ReflectedWriteFillsByNameAndLeavesOtherBytesAlone) 
     EXPECT_EQ(read_at<float>(bytes, 20), 0.5f);                  // the material's, not the view's
     EXPECT_EQ(read_at<float>(bytes, 32 + 48), 7.0f);
     EXPECT_EQ(read_at<std::uint32_t>(bytes, 24), 0xCDCDCDCDu);  // padding untouched
-    EXPECT_FALSE(scale.dirty());
-    EXPECT_TRUE(other_scale.dirty());
+    EXPECT_FALSE(scale.is_dirty());
+    EXPECT_TRUE(other_scale.is_dirty());
 }
 
 TEST_F(ShaderConstantTables, AnUpdaterLargerThanItsConstantCannotWritePastTheSection) {
@@ -100,7 +101,7 @@ TEST_F(ShaderConstantTables, AnUpdaterLargerThanItsConstantCannotWritePastTheSec
     builder.add_constant("tail");
     const auto layout = builder.build();
     ASSERT_EQ(layout->size(), 32);
-    value_constant_updater<std::array<float, 8>> too_large;  // 32 bytes at offset 16
+    basic_shader_constant_updater<std::array<float, 8>> too_large;  // 32 bytes at offset 16
     const shader_constant_table table({{s("tail"), &too_large}});
     std::vector<std::uint8_t> bytes(48, 0xCD);
     EXPECT_THROW(write_reflected_constants(bytes.data(), layout->size(), *layout, {&table}), graphics_error);

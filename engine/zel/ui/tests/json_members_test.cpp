@@ -39,6 +39,8 @@ const std::string bad_int64 = "Mandatory JSON value int64 member \"k\" has inval
 const std::string bad_float = "Mandatory JSON value float member \"k\" has invalid type.";
 const std::string bad_bool = "Mandatory JSON value bool member \"k\" has invalid type.";
 const std::string bad_string = "Mandatory JSON value string member \"k\" has invalid type.";
+// A conversion of the JSON library that failed, with the member named.
+std::string library_error(const std::string& message) { return "JSON value member \"k\": " + message; }
 
 struct accessor_case {
     const char* accessor;
@@ -138,17 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
         accessor_case{"if_string", "5", "", ""},
         accessor_case{"optional_string", "<absent>", "", ""},
         accessor_case{"optional_string", "12", "", "12"},
-        accessor_case{"optional_string", "[]", "Type is not convertible to string", ""},
+        accessor_case{"optional_string", "[]", library_error("Type is not convertible to string"), ""},
         accessor_case{"optional_uint", "<absent>", "", "0"},
         accessor_case{"optional_uint", "4294967295", "", "4294967295"},
-        accessor_case{"optional_uint", "-1", "LargestInt out of UInt range", ""},
-        accessor_case{"optional_uint", "4294967296", "LargestUInt out of UInt range", ""},
-        accessor_case{"optional_uint", "1e20", "double out of UInt range", ""},
-        accessor_case{"optional_uint", "\"5\"", "Value is not convertible to UInt.", ""},
+        accessor_case{"optional_uint", "-1", library_error("LargestInt out of UInt range"), ""},
+        accessor_case{"optional_uint", "4294967296", library_error("LargestUInt out of UInt range"), ""},
+        accessor_case{"optional_uint", "1e20", library_error("double out of UInt range"), ""},
+        accessor_case{"optional_uint", "\"5\"", library_error("Value is not convertible to UInt."), ""},
         accessor_case{"lenient_bool", "<absent>", "", "false"},
         accessor_case{"lenient_bool", "2", "", "true"},
         accessor_case{"lenient_bool", "0.0", "", "false"},
-        accessor_case{"lenient_bool", "\"true\"", "Value is not convertible to bool.", ""}));
+        accessor_case{"lenient_bool", "\"true\"", library_error("Value is not convertible to bool."), ""}));
 
 TEST(JsonMemberAccessor, RootThatIsNotAnObjectFailsWithTheLibraryMessage) {
     const Json::Value root = parse("[1, 2]");

@@ -135,6 +135,10 @@ std::string not_found(const std::string& key) { return "Mandatory JSON value mem
 std::string invalid(const std::string& type, const std::string& key) {
     return "Mandatory JSON value " + type + " member \"" + key + "\" has invalid type.";
 }
+// A conversion of the JSON library that failed, named by its member.
+std::string converted(const std::string& key, const std::string& library_message) {
+    return "JSON value member \"" + key + "\": " + library_message;
+}
 std::string empty(const std::string& key) { return "Mandatory JSON value string member \"" + key + "\" is empty."; }
 
 class ReadSettingsRule : public ::testing::TestWithParam<settings_rule> {};
@@ -180,11 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
         settings_rule{"swapchain_resolution", "<absent>", "", CHECK(s.swapchain_resolution[0] == 0 && s.swapchain_resolution[1] == 0)},
         settings_rule{"swapchain_resolution", "[640]", "", CHECK(s.swapchain_resolution[0] == 640 && s.swapchain_resolution[1] == 0)},
         settings_rule{"swapchain_resolution", "[640, 480, 1]", "", CHECK(s.swapchain_resolution[1] == 480)},
-        settings_rule{"swapchain_resolution", "5", "in Json::Value::operator[](ArrayIndex)const: requires arrayValue", {}},
-        settings_rule{"swapchain_resolution", "[\"a\", 1]", "Value is not convertible to Int.", {}},
+        settings_rule{"swapchain_resolution", "5", converted("swapchain_resolution", "in Json::Value::operator[](ArrayIndex)const: requires arrayValue"), {}},
+        settings_rule{"swapchain_resolution", "[\"a\", 1]", converted("swapchain_resolution", "Value is not convertible to Int."), {}},
         settings_rule{"scaling_mode", "\"\"", empty("scaling_mode"), {}},
         settings_rule{"refresh_rate", "null", "", CHECK(s.refresh_rate[0] == 0 && s.refresh_rate[1] == 0)},
-        settings_rule{"refresh_rate", "{}", "in Json::Value::operator[](ArrayIndex)const: requires arrayValue", {}},
+        settings_rule{"refresh_rate", "[60, -1e10]", converted("refresh_rate", "double out of Int range"), {}},
+        settings_rule{"refresh_rate", "{}", converted("refresh_rate", "in Json::Value::operator[](ArrayIndex)const: requires arrayValue"), {}},
         settings_rule{"enable_looping", "1", invalid("bool", "enable_looping"), {}},
         settings_rule{"loop_count", "4.0", "", CHECK(s.loop_count == 4)},
         settings_rule{"loop_count", "4.5", invalid("int", "loop_count"), {}},
@@ -202,12 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
         settings_rule{"output_frames_to_skip", "12", "", CHECK(s.output_frames_to_skip == 12)},
         settings_rule{"output_frames_to_skip", "\"12\"", "", CHECK(s.output_frames_to_skip == 0)},
         settings_rule{"result_id", "\"r-17\"", "", CHECK(s.result_id == "r-17")},
-        settings_rule{"result_id", "[\"r\"]", "Type is not convertible to string", {}},
+        settings_rule{"result_id", "[\"r\"]", converted("result_id", "Type is not convertible to string"), {}},
         settings_rule{"window_message_id", "49153", "", CHECK(s.window_message_id == 49153u)},
-        settings_rule{"window_message_id", "-1", "LargestInt out of UInt range", {}},
-        settings_rule{"window_message_id", "4294967296", "LargestUInt out of UInt range", {}},
-        settings_rule{"window_message_id", "-0.5e10", "double out of UInt range", {}},
-        settings_rule{"window_message_id", "\"1\"", "Value is not convertible to UInt.", {}},
+        settings_rule{"window_message_id", "-1", converted("window_message_id", "LargestInt out of UInt range"), {}},
+        settings_rule{"window_message_id", "4294967296", converted("window_message_id", "LargestUInt out of UInt range"), {}},
+        settings_rule{"window_message_id", "1e10", converted("window_message_id", "double out of UInt range"), {}},
+        settings_rule{"window_message_id", "-0.5e10", converted("window_message_id", "double out of UInt range"), {}},
+        settings_rule{"window_message_id", "\"1\"", converted("window_message_id", "Value is not convertible to UInt."), {}},
         settings_rule{"thread_count", "null", not_found("thread_count"), {}},
         settings_rule{"dxgi_adapter_luid", "0", "", CHECK(s.dxgi_adapter_luid == 0)},
         settings_rule{"dxgi_adapter_luid", "-5", "", CHECK(s.dxgi_adapter_luid == -5)},
@@ -223,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         settings_rule{"max_frames_in_flight", "\"3\"", "", CHECK(s.max_frames_in_flight == 2)},
         settings_rule{"disable_command_submission", "true", "", CHECK(s.disable_command_submission)},
         settings_rule{"disable_explicit_resource_heaps", "0", "", CHECK(!s.disable_explicit_resource_heaps)},
-        settings_rule{"disable_async_compute", "\"yes\"", "Value is not convertible to bool.", {}},
+        settings_rule{"disable_async_compute", "\"yes\"", converted("disable_async_compute", "Value is not convertible to bool."), {}},
         settings_rule{"disable_particles", "1", "", CHECK(s.disable_particles)},
         settings_rule{"enable_vsync", "<absent>", not_found("enable_vsync"), {}},
         settings_rule{"enable_wireframe_rendering", "1", "", CHECK(!s.enable_wireframe_rendering)},
@@ -244,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         settings_rule{"relative_dat_folder", "1", invalid("string", "relative_dat_folder"), {}},
         settings_rule{"draw_loading_screen", "null", not_found("draw_loading_screen"), {}},
         settings_rule{"ux_dat_path", "\"ux.dat\"", "", CHECK(s.ux_dat_path == "ux.dat")},
-        settings_rule{"loading_screen_path", "{}", "Type is not convertible to string", {}},
+        settings_rule{"loading_screen_path", "{}", converted("loading_screen_path", "Type is not convertible to string"), {}},
         settings_rule{"loading_badge_path", "true", "", CHECK(s.loading_badge_path == "true")},
         settings_rule{"display_id", "\"\\\\\\\\.\\\\DISPLAY1\"", "", CHECK(s.display_id == "\\\\.\\DISPLAY1")},
         settings_rule{"display_id", "5", "", CHECK(s.display_id.empty())},
