@@ -97,6 +97,8 @@ struct D3D12_FEATURE_DATA_D3D12_OPTIONS {
     BOOL VPAndRTArrayIndexFromAnyShaderFeedingRasterizerSupportedWithoutGSEmulation;
     D3D12_RESOURCE_HEAP_TIER ResourceHeapTier;
 };
+// Programs size the query by the record, so it keeps the platform's layout.
+static_assert(sizeof(D3D12_FEATURE_DATA_D3D12_OPTIONS) == 60);
 
 struct D3D12_FEATURE_DATA_ARCHITECTURE {
     UINT NodeIndex;
@@ -194,6 +196,19 @@ enum D3D12_RESOURCE_STATES : std::uint32_t {
     D3D12_RESOURCE_STATE_COPY_DEST = 0x400,
     D3D12_RESOURCE_STATE_COPY_SOURCE = 0x800,
     D3D12_RESOURCE_STATE_GENERIC_READ = 0xac3,
+
+    // Predication shares the indirect-argument bit.
+    D3D12_RESOURCE_STATE_PREDICATION = 0x200,
+    D3D12_RESOURCE_STATE_RESOLVE_DEST = 0x1000,
+    D3D12_RESOURCE_STATE_RESOLVE_SOURCE = 0x2000,
+    D3D12_RESOURCE_STATE_VIDEO_DECODE_READ = 0x10000,
+    D3D12_RESOURCE_STATE_VIDEO_DECODE_WRITE = 0x20000,
+    D3D12_RESOURCE_STATE_VIDEO_PROCESS_READ = 0x40000,
+    D3D12_RESOURCE_STATE_VIDEO_PROCESS_WRITE = 0x80000,
+    D3D12_RESOURCE_STATE_VIDEO_ENCODE_READ = 0x200000,
+    D3D12_RESOURCE_STATE_RAYTRACING_ACCELERATION_STRUCTURE = 0x400000,
+    D3D12_RESOURCE_STATE_VIDEO_ENCODE_WRITE = 0x800000,
+    D3D12_RESOURCE_STATE_SHADING_RATE_SOURCE = 0x1000000,
 };
 
 struct D3D12_RESOURCE_DESC {
@@ -243,6 +258,33 @@ struct D3D12_PLACED_SUBRESOURCE_FOOTPRINT {
 struct D3D12_RESOURCE_ALLOCATION_INFO {
     UINT64 SizeInBytes;
     UINT64 Alignment;
+};
+
+// The sampler-feedback mip region of a feedback texture (zero: none).
+struct D3D12_MIP_REGION {
+    UINT Width;
+    UINT Height;
+    UINT Depth;
+};
+
+struct D3D12_RESOURCE_DESC1 {
+    D3D12_RESOURCE_DIMENSION Dimension;
+    UINT64 Alignment;
+    UINT64 Width;
+    UINT Height;
+    UINT16 DepthOrArraySize;
+    UINT16 MipLevels;
+    DXGI_FORMAT Format;
+    DXGI_SAMPLE_DESC SampleDesc;
+    D3D12_TEXTURE_LAYOUT Layout;
+    D3D12_RESOURCE_FLAGS Flags;
+    D3D12_MIP_REGION SamplerFeedbackMipRegion;
+};
+
+struct D3D12_RESOURCE_ALLOCATION_INFO1 {
+    UINT64 Offset;
+    UINT64 Alignment;
+    UINT64 SizeInBytes;
 };
 
 // ---- tiled resources ----------------------------------------------------------------------
@@ -335,6 +377,30 @@ struct D3D12_RASTERIZER_DESC {
 using D3D12_BLEND = std::int32_t;
 using D3D12_BLEND_OP = std::int32_t;
 
+constexpr D3D12_BLEND D3D12_BLEND_ZERO = 1;
+constexpr D3D12_BLEND D3D12_BLEND_ONE = 2;
+constexpr D3D12_BLEND D3D12_BLEND_SRC_COLOR = 3;
+constexpr D3D12_BLEND D3D12_BLEND_INV_SRC_COLOR = 4;
+constexpr D3D12_BLEND D3D12_BLEND_SRC_ALPHA = 5;
+constexpr D3D12_BLEND D3D12_BLEND_INV_SRC_ALPHA = 6;
+constexpr D3D12_BLEND D3D12_BLEND_DEST_ALPHA = 7;
+constexpr D3D12_BLEND D3D12_BLEND_INV_DEST_ALPHA = 8;
+constexpr D3D12_BLEND D3D12_BLEND_DEST_COLOR = 9;
+constexpr D3D12_BLEND D3D12_BLEND_INV_DEST_COLOR = 10;
+constexpr D3D12_BLEND D3D12_BLEND_SRC_ALPHA_SAT = 11;
+constexpr D3D12_BLEND D3D12_BLEND_BLEND_FACTOR = 14;
+constexpr D3D12_BLEND D3D12_BLEND_INV_BLEND_FACTOR = 15;
+constexpr D3D12_BLEND D3D12_BLEND_SRC1_COLOR = 16;
+constexpr D3D12_BLEND D3D12_BLEND_INV_SRC1_COLOR = 17;
+constexpr D3D12_BLEND D3D12_BLEND_SRC1_ALPHA = 18;
+constexpr D3D12_BLEND D3D12_BLEND_INV_SRC1_ALPHA = 19;
+
+constexpr D3D12_BLEND_OP D3D12_BLEND_OP_ADD = 1;
+constexpr D3D12_BLEND_OP D3D12_BLEND_OP_SUBTRACT = 2;
+constexpr D3D12_BLEND_OP D3D12_BLEND_OP_REV_SUBTRACT = 3;
+constexpr D3D12_BLEND_OP D3D12_BLEND_OP_MIN = 4;
+constexpr D3D12_BLEND_OP D3D12_BLEND_OP_MAX = 5;
+
 enum D3D12_LOGIC_OP : std::int32_t {
     D3D12_LOGIC_OP_CLEAR = 0,
     D3D12_LOGIC_OP_SET = 1,
@@ -370,6 +436,15 @@ enum D3D12_DEPTH_WRITE_MASK : std::int32_t {
 using D3D12_COMPARISON_FUNC = std::int32_t;
 using D3D12_STENCIL_OP = std::int32_t;
 
+constexpr D3D12_COMPARISON_FUNC D3D12_COMPARISON_FUNC_NEVER = 1;
+constexpr D3D12_COMPARISON_FUNC D3D12_COMPARISON_FUNC_LESS = 2;
+constexpr D3D12_COMPARISON_FUNC D3D12_COMPARISON_FUNC_EQUAL = 3;
+constexpr D3D12_COMPARISON_FUNC D3D12_COMPARISON_FUNC_LESS_EQUAL = 4;
+constexpr D3D12_COMPARISON_FUNC D3D12_COMPARISON_FUNC_GREATER = 5;
+constexpr D3D12_COMPARISON_FUNC D3D12_COMPARISON_FUNC_NOT_EQUAL = 6;
+constexpr D3D12_COMPARISON_FUNC D3D12_COMPARISON_FUNC_GREATER_EQUAL = 7;
+constexpr D3D12_COMPARISON_FUNC D3D12_COMPARISON_FUNC_ALWAYS = 8;
+
 struct D3D12_DEPTH_STENCILOP_DESC {
     D3D12_STENCIL_OP StencilFailOp;
     D3D12_STENCIL_OP StencilDepthFailOp;
@@ -390,6 +465,24 @@ struct D3D12_DEPTH_STENCIL_DESC {
 
 using D3D12_FILTER = std::int32_t;
 using D3D12_TEXTURE_ADDRESS_MODE = std::int32_t;
+
+constexpr D3D12_FILTER D3D12_FILTER_MIN_MAG_MIP_POINT = 0;
+constexpr D3D12_FILTER D3D12_FILTER_MIN_MAG_POINT_MIP_LINEAR = 0x1;
+constexpr D3D12_FILTER D3D12_FILTER_MIN_MAG_LINEAR_MIP_POINT = 0x14;
+constexpr D3D12_FILTER D3D12_FILTER_MIN_MAG_MIP_LINEAR = 0x15;
+constexpr D3D12_FILTER D3D12_FILTER_ANISOTROPIC = 0x55;
+constexpr D3D12_FILTER D3D12_FILTER_COMPARISON_MIN_MAG_MIP_POINT = 0x80;
+constexpr D3D12_FILTER D3D12_FILTER_COMPARISON_MIN_MAG_POINT_MIP_LINEAR = 0x81;
+constexpr D3D12_FILTER D3D12_FILTER_COMPARISON_MIN_LINEAR_MAG_POINT_MIP_LINEAR = 0x91;
+constexpr D3D12_FILTER D3D12_FILTER_COMPARISON_MIN_MAG_LINEAR_MIP_POINT = 0x94;
+constexpr D3D12_FILTER D3D12_FILTER_COMPARISON_MIN_MAG_MIP_LINEAR = 0x95;
+constexpr D3D12_FILTER D3D12_FILTER_COMPARISON_ANISOTROPIC = 0xd5;
+
+constexpr D3D12_TEXTURE_ADDRESS_MODE D3D12_TEXTURE_ADDRESS_MODE_WRAP = 1;
+constexpr D3D12_TEXTURE_ADDRESS_MODE D3D12_TEXTURE_ADDRESS_MODE_MIRROR = 2;
+constexpr D3D12_TEXTURE_ADDRESS_MODE D3D12_TEXTURE_ADDRESS_MODE_CLAMP = 3;
+constexpr D3D12_TEXTURE_ADDRESS_MODE D3D12_TEXTURE_ADDRESS_MODE_BORDER = 4;
+constexpr D3D12_TEXTURE_ADDRESS_MODE D3D12_TEXTURE_ADDRESS_MODE_MIRROR_ONCE = 5;
 
 struct D3D12_SAMPLER_DESC {
     D3D12_FILTER Filter;
@@ -712,6 +805,11 @@ struct D3D12_UNORDERED_ACCESS_VIEW_DESC {
     };
 };
 
+struct D3D12_CONSTANT_BUFFER_VIEW_DESC {
+    D3D12_GPU_VIRTUAL_ADDRESS BufferLocation;
+    UINT SizeInBytes;
+};
+
 // ---- descriptor heaps ----------------------------------------------------------------------------
 enum D3D12_DESCRIPTOR_HEAP_TYPE : std::int32_t {
     D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV = 0,
@@ -956,8 +1054,15 @@ public:
                                const char* description) = 0;
     virtual UINT64 GetNumStoredMessages() = 0;
     // With a null message, writes the bytes the message needs (the record
-    // followed by its text) to *length.
+    // followed by its text) to *length and answers S_FALSE. The index counts
+    // only the messages the retrieval filter lets through.
     virtual HRESULT GetMessage(UINT64 index, D3D12_MESSAGE* message, SIZE_T* length) = 0;
+    // The retrieval filter decides which stored messages GetMessage and
+    // GetNumStoredMessagesAllowedByRetrievalFilter see; storage is not
+    // affected. An allow list with entries admits only what it names.
+    virtual HRESULT AddRetrievalFilterEntries(const D3D12_INFO_QUEUE_FILTER* filter) = 0;
+    virtual UINT64 GetNumStoredMessagesAllowedByRetrievalFilter() = 0;
+    virtual void ClearStoredMessages() = 0;
 };
 
 // The debug name set by SetName and the WKPDID_D3DDebugObjectName private
@@ -1068,6 +1173,8 @@ public:
     virtual void CreateDepthStencilView(ID3D12Resource* resource, const D3D12_DEPTH_STENCIL_VIEW_DESC* desc,
                                         D3D12_CPU_DESCRIPTOR_HANDLE destination) = 0;
     virtual void CreateSampler(const D3D12_SAMPLER_DESC* desc, D3D12_CPU_DESCRIPTOR_HANDLE destination) = 0;
+    virtual void CreateConstantBufferView(const D3D12_CONSTANT_BUFFER_VIEW_DESC* desc,
+                                          D3D12_CPU_DESCRIPTOR_HANDLE destination) = 0;
     virtual void CopyDescriptors(UINT dest_range_count, const D3D12_CPU_DESCRIPTOR_HANDLE* dest_starts,
                                  const UINT* dest_sizes, UINT source_range_count,
                                  const D3D12_CPU_DESCRIPTOR_HANDLE* source_starts, const UINT* source_sizes,
@@ -1108,6 +1215,29 @@ public:
     // Ray-tracing pipelines only (see d3d12_raytracing.hpp).
     virtual HRESULT CreateStateObject(const D3D12_STATE_OBJECT_DESC* desc, REFIID riid, void** state_object) = 0;
 };
+class ID3D12Device6 : public ID3D12Device5 {};
+class ID3D12Device7 : public ID3D12Device6 {};
+
+// Protected sessions are never used; the argument must be null.
+class ID3D12ProtectedResourceSession;
+
+// Answered only by devices on adapters whose description has sampler
+// feedback (the newer runtime and driver that bring the interface).
+class ID3D12Device8 : public ID3D12Device7 {
+public:
+    virtual D3D12_RESOURCE_ALLOCATION_INFO GetResourceAllocationInfo2(UINT visible_mask, UINT desc_count,
+                                                                      const D3D12_RESOURCE_DESC1* descs,
+                                                                      D3D12_RESOURCE_ALLOCATION_INFO1* infos) = 0;
+    virtual HRESULT CreateCommittedResource2(const D3D12_HEAP_PROPERTIES* heap_properties, D3D12_HEAP_FLAGS heap_flags,
+                                             const D3D12_RESOURCE_DESC1* desc, D3D12_RESOURCE_STATES initial_state,
+                                             const D3D12_CLEAR_VALUE* clear_value,
+                                             ID3D12ProtectedResourceSession* session, REFIID riid,
+                                             void** resource) = 0;
+    // The view of `feedback` (a sampler-feedback format texture) paired with
+    // the texture it records for.
+    virtual void CreateSamplerFeedbackUnorderedAccessView(ID3D12Resource* targeted, ID3D12Resource* feedback,
+                                                          D3D12_CPU_DESCRIPTOR_HANDLE destination) = 0;
+};
 
 PLATFORM_COM_INTERFACE_ID(ID3D12Object, 0x200);
 PLATFORM_COM_INTERFACE_ID(ID3D12DeviceChild, 0x201);
@@ -1134,12 +1264,18 @@ PLATFORM_COM_INTERFACE_ID(ID3D12Device2, 0x232);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device3, 0x233);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device4, 0x234);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device5, 0x235);
+PLATFORM_COM_INTERFACE_ID(ID3D12Device6, 0x236);
+PLATFORM_COM_INTERFACE_ID(ID3D12Device7, 0x237);
+PLATFORM_COM_INTERFACE_ID(ID3D12Device8, 0x238);
 PLATFORM_COM_INTERFACE_ID(ID3D12Debug, 0x241);
 PLATFORM_COM_INTERFACE_ID(ID3D12Debug1, 0x242);
 PLATFORM_COM_INTERFACE_ID(ID3D12InfoQueue, 0x243);
 
 // The private-data key of an object's debug name.
 inline constexpr GUID WKPDID_D3DDebugObjectName = platform::com::make_interface_id(0x2ff);
+// The same name as wide text, with its terminating zero; an object never
+// named has no such data (DXGI_ERROR_NOT_FOUND).
+inline constexpr GUID WKPDID_D3DDebugObjectNameW = platform::com::make_interface_id(0x2fe);
 
 // Creates a device on a stand-in adapter (null: the machine's first
 // adapter). Fails with DXGI_ERROR_UNSUPPORTED when the adapter's highest
@@ -1163,7 +1299,8 @@ namespace platform::d3d12 {
 // What one descriptor slot holds; `has_desc` is false for a view written
 // with a null description (the resource's default view).
 struct descriptor_record {
-    enum kind_type { shader_resource, unordered_access, render_target, depth_stencil, sampler };
+    enum kind_type { shader_resource, unordered_access, render_target, depth_stencil, sampler, constant_buffer,
+                     sampler_feedback };
     kind_type kind = shader_resource;
     ID3D12Resource* resource = nullptr;  // not owned, as on the platform
     ID3D12Resource* counter = nullptr;
@@ -1173,6 +1310,10 @@ struct descriptor_record {
     D3D12_RENDER_TARGET_VIEW_DESC rtv{};
     D3D12_DEPTH_STENCIL_VIEW_DESC dsv{};
     D3D12_SAMPLER_DESC sampler_desc{};
+    D3D12_CONSTANT_BUFFER_VIEW_DESC cbv{};
+    // A sampler-feedback view: `resource` is the feedback texture, this the
+    // texture it records for.
+    ID3D12Resource* targeted = nullptr;
 };
 
 // The view written at a CPU descriptor handle; empty for a slot never

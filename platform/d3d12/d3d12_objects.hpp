@@ -55,6 +55,7 @@ class object : public com::ref_counted<Interface> {
 public:
     HRESULT GetPrivateData(REFGUID guid, UINT* size, void* data) override {
         if (!size) return E_INVALIDARG;
+        if (guid == WKPDID_D3DDebugObjectNameW) return wide_name(size, data);
         if (!(guid == WKPDID_D3DDebugObjectName)) return DXGI_ERROR_NOT_FOUND;
         std::lock_guard guard(name_lock_);
         if (!data) {
@@ -82,6 +83,22 @@ public:
     }
 
 private:
+    HRESULT wide_name(UINT* size, void* data) {
+        std::lock_guard guard(name_lock_);
+        if (name_.empty()) return DXGI_ERROR_NOT_FOUND;
+        const std::wstring wide = platform::win32::widen(name_);
+        const UINT needed = static_cast<UINT>((wide.size() + 1) * sizeof(wchar_t));
+        if (!data) {
+            *size = needed;
+            return S_OK;
+        }
+        if (*size < needed) return DXGI_ERROR_MORE_DATA;
+        auto* text = static_cast<wchar_t*>(data);
+        text[wide.copy(text, wide.size())] = L'\0';
+        *size = needed;
+        return S_OK;
+    }
+
     std::mutex name_lock_;
     std::string name_;
 };
@@ -182,7 +199,10 @@ bool track_access(standin_resource* resource, UINT subresource, D3D12_RESOURCE_S
 class standin_fence final : public object<ID3D12Fence> {
 public:
     explicit standin_fence(UINT64 initial_value, D3D12_FENCE_FLAGS flags = D3D12_FENCE_FLAG_NONE);
-    bool shareable() const { return (flags_ & D3D12_FENCE_FLAG_SHARED) != 0; }
+    // Either sharing flag lets other devices open the fence.
+    bool shareable() const {
+        return (flags_ & (D3D12_FENCE_FLAG_SHARED | D3D12_FENCE_FLAG_SHARED_CROSS_ADAPTER)) != 0;
+    }
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
     UINT64 GetCompletedValue() override;
@@ -292,6 +312,9 @@ public:
                        const char* description) override;
     UINT64 GetNumStoredMessages() override;
     HRESULT GetMessage(UINT64 index, D3D12_MESSAGE* message, SIZE_T* length) override;
+    HRESULT AddRetrievalFilterEntries(const D3D12_INFO_QUEUE_FILTER* filter) override;
+    UINT64 GetNumStoredMessagesAllowedByRetrievalFilter() override;
+    void ClearStoredMessages() override;
 
 private:
     struct stored_message {
@@ -305,13 +328,25 @@ private:
         std::vector<D3D12_MESSAGE_SEVERITY> deny_severities;
         std::vector<D3D12_MESSAGE_ID> deny_ids;
     };
+    // Allow lists admit only what they name, when they name anything.
+    struct retrieval_filter {
+        filter deny;
+        std::vector<D3D12_MESSAGE_CATEGORY> allow_categories;
+        std::vector<D3D12_MESSAGE_SEVERITY> allow_severities;
+        std::vector<D3D12_MESSAGE_ID> allow_ids;
+    };
+    // The stored messages the retrieval filter lets through, in order.
+    // Called under the lock.
+    std::vector<const stored_message*> retrievable() const;
+
     std::mutex lock_;
     bool break_on_[5] = {};
     std::vector<filter> filters_;
+    retrieval_filter retrieval_;
     std::vector<stored_message> messages_;
 };
 
-class standin_device final : public object<ID3D12Device5> {
+class standin_device final : public object<ID3D12Device8> {
 public:
     explicit standin_device(adapter_description adapter);
     ~standin_device() override;
@@ -354,6 +389,8 @@ public:
     void CreateDepthStencilView(ID3D12Resource* resource, const D3D12_DEPTH_STENCIL_VIEW_DESC* desc,
                                 D3D12_CPU_DESCRIPTOR_HANDLE destination) override;
     void CreateSampler(const D3D12_SAMPLER_DESC* desc, D3D12_CPU_DESCRIPTOR_HANDLE destination) override;
+    void CreateConstantBufferView(const D3D12_CONSTANT_BUFFER_VIEW_DESC* desc,
+                                  D3D12_CPU_DESCRIPTOR_HANDLE destination) override;
     void CopyDescriptors(UINT dest_range_count, const D3D12_CPU_DESCRIPTOR_HANDLE* dest_starts,
                          const UINT* dest_sizes, UINT source_range_count,
                          const D3D12_CPU_DESCRIPTOR_HANDLE* source_starts, const UINT* source_sizes,
@@ -372,6 +409,15 @@ public:
     HRESULT CreateComputePipelineState(const D3D12_COMPUTE_PIPELINE_STATE_DESC* desc, REFIID riid,
                                        void** state) override;
     HRESULT CreateStateObject(const D3D12_STATE_OBJECT_DESC* desc, REFIID riid, void** state_object) override;
+    D3D12_RESOURCE_ALLOCATION_INFO GetResourceAllocationInfo2(UINT visible_mask, UINT desc_count,
+                                                              const D3D12_RESOURCE_DESC1* descs,
+                                                              D3D12_RESOURCE_ALLOCATION_INFO1* infos) override;
+    HRESULT CreateCommittedResource2(const D3D12_HEAP_PROPERTIES* heap_properties, D3D12_HEAP_FLAGS heap_flags,
+                                     const D3D12_RESOURCE_DESC1* desc, D3D12_RESOURCE_STATES initial_state,
+                                     const D3D12_CLEAR_VALUE* clear_value, ID3D12ProtectedResourceSession* session,
+                                     REFIID riid, void** resource) override;
+    void CreateSamplerFeedbackUnorderedAccessView(ID3D12Resource* targeted, ID3D12Resource* feedback,
+                                                  D3D12_CPU_DESCRIPTOR_HANDLE destination) override;
     HRESULT CreateCommandQueue(const D3D12_COMMAND_QUEUE_DESC* desc, REFIID riid, void** queue) override;
     HRESULT CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE type, REFIID riid, void** allocator) override;
     HRESULT CreateCommandList(UINT node_mask, D3D12_COMMAND_LIST_TYPE type, ID3D12CommandAllocator* allocator,

@@ -168,15 +168,67 @@ UINT64 standin_info_queue::GetNumStoredMessages() {
     return messages_.size();
 }
 
+std::vector<const standin_info_queue::stored_message*> standin_info_queue::retrievable() const {
+    const retrieval_filter& f = retrieval_;
+    std::vector<const stored_message*> passing;
+    for (const stored_message& m : messages_) {
+        if (listed(f.deny.deny_categories, m.category) || listed(f.deny.deny_severities, m.severity) ||
+            listed(f.deny.deny_ids, m.id))
+            continue;
+        if ((!f.allow_categories.empty() && !listed(f.allow_categories, m.category)) ||
+            (!f.allow_severities.empty() && !listed(f.allow_severities, m.severity)) ||
+            (!f.allow_ids.empty() && !listed(f.allow_ids, m.id)))
+            continue;
+        passing.push_back(&m);
+    }
+    return passing;
+}
+
+HRESULT standin_info_queue::AddRetrievalFilterEntries(const D3D12_INFO_QUEUE_FILTER* f) {
+    if (auto fault = platform::take_fault("ID3D12InfoQueue::AddRetrievalFilterEntries"))
+        return static_cast<HRESULT>(*fault);
+    if (!f) return E_INVALIDARG;
+    for (const D3D12_INFO_QUEUE_FILTER_DESC* list : {&f->AllowList, &f->DenyList})
+        if ((list->NumCategories && !list->pCategoryList) || (list->NumSeverities && !list->pSeverityList) ||
+            (list->NumIDs && !list->pIDList))
+            return E_INVALIDARG;
+    auto append = [](auto& to, const auto* from, UINT count) {
+        if (count) to.insert(to.end(), from, from + count);
+    };
+    trace_call("ID3D12InfoQueue::AddRetrievalFilterEntries(" + std::to_string(f->AllowList.NumSeverities) +
+               " severities allowed, " + std::to_string(f->DenyList.NumSeverities) + " severities denied)");
+    std::lock_guard guard(lock_);
+    append(retrieval_.allow_categories, f->AllowList.pCategoryList, f->AllowList.NumCategories);
+    append(retrieval_.allow_severities, f->AllowList.pSeverityList, f->AllowList.NumSeverities);
+    append(retrieval_.allow_ids, f->AllowList.pIDList, f->AllowList.NumIDs);
+    append(retrieval_.deny.deny_categories, f->DenyList.pCategoryList, f->DenyList.NumCategories);
+    append(retrieval_.deny.deny_severities, f->DenyList.pSeverityList, f->DenyList.NumSeverities);
+    append(retrieval_.deny.deny_ids, f->DenyList.pIDList, f->DenyList.NumIDs);
+    return S_OK;
+}
+
+UINT64 standin_info_queue::GetNumStoredMessagesAllowedByRetrievalFilter() {
+    std::lock_guard guard(lock_);
+    return retrievable().size();
+}
+
+void standin_info_queue::ClearStoredMessages() {
+    trace_call("ID3D12InfoQueue::ClearStoredMessages");
+    std::lock_guard guard(lock_);
+    messages_.clear();
+}
+
 HRESULT standin_info_queue::GetMessage(UINT64 index, D3D12_MESSAGE* message, SIZE_T* length) {
+    if (auto fault = platform::take_fault("ID3D12InfoQueue::GetMessage")) return static_cast<HRESULT>(*fault);
     if (!length) return E_INVALIDARG;
     std::lock_guard guard(lock_);
-    if (index >= messages_.size()) return E_INVALIDARG;
-    const stored_message& m = messages_[index];
+    const auto passing = retrievable();
+    if (index >= passing.size()) return E_INVALIDARG;
+    const stored_message& m = *passing[index];
     const SIZE_T needed = sizeof(D3D12_MESSAGE) + m.text.size() + 1;
     if (!message) {
         *length = needed;
-        return S_OK;
+        return S_FALSE;
     }
     if (*length < needed) return E_INVALIDARG;
     char* text = reinterpret_cast<char*>(message + 1);

@@ -26,6 +26,14 @@ std::optional<std::int64_t> feature_fault(D3D12_FEATURE feature) {
 
 UINT64 resource_size(const D3D12_RESOURCE_DESC& desc) {
     if (desc.Dimension == D3D12_RESOURCE_DIMENSION_BUFFER) return desc.Width;
+    // Sampler-feedback maps are opaque; the stand-in gives them a byte per
+    // texel.
+    if (desc.Format == DXGI_FORMAT_SAMPLER_FEEDBACK_MIN_MIP_OPAQUE ||
+        desc.Format == DXGI_FORMAT_SAMPLER_FEEDBACK_MIP_REGION_USED_OPAQUE) {
+        D3D12_RESOURCE_DESC bytes = desc;
+        bytes.Format = DXGI_FORMAT_R8_UINT;
+        return resource_size(bytes);
+    }
     const UINT16 arrays = desc.Dimension == D3D12_RESOURCE_DIMENSION_TEXTURE3D ? 1 : desc.DepthOrArraySize;
     const UINT mips = completed_desc(desc).MipLevels;
     UINT64 size = 0;
@@ -62,7 +70,12 @@ HRESULT standin_device::QueryInterface(REFIID riid, void** object) {
         trace_call("ID3D12Device::QueryInterface(ID3D12InfoQueue)");
         return info_queue_->QueryInterface(riid, object);
     }
-    return com::query<ID3D12Device5, ID3D12Device4, ID3D12Device3, ID3D12Device2, ID3D12Device1, ID3D12Device,
+    if (riid == IID_ID3D12Device8 && !adapter_.features.sampler_feedback) {
+        if (!object) return E_POINTER;
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    return com::query<ID3D12Device8, ID3D12Device7, ID3D12Device6, ID3D12Device5, ID3D12Device4, ID3D12Device3, ID3D12Device2, ID3D12Device1, ID3D12Device,
                       ID3D12Object>(this, riid, object);
 }
 
@@ -106,8 +119,8 @@ HRESULT standin_device::CheckFeatureSupport(D3D12_FEATURE feature, void* data, U
             D3D12_FEATURE_DATA_D3D12_OPTIONS o{};
             o.DoublePrecisionFloatShaderOps = TRUE;
             o.OutputMergerLogicOp = TRUE;
-            o.TiledResourcesTier = D3D12_TILED_RESOURCES_TIER_3;
-            o.ResourceBindingTier = D3D12_RESOURCE_BINDING_TIER_3;
+            o.TiledResourcesTier = static_cast<D3D12_TILED_RESOURCES_TIER>(support.tiled_resources_tier);
+            o.ResourceBindingTier = static_cast<D3D12_RESOURCE_BINDING_TIER>(support.resource_binding_tier);
             o.TypedUAVLoadAdditionalFormats = support.typed_uav_load_additional_formats ? TRUE : FALSE;
             o.MaxGPUVirtualAddressBitsPerResource = 40;
             o.CrossNodeSharingTier = static_cast<D3D12_CROSS_NODE_SHARING_TIER>(support.cross_node_sharing_tier);

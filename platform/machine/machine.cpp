@@ -132,6 +132,9 @@ adapter_description read_adapter(const json& object) {
     read(object, "node_count", a.node_count);
     if (const json* f = object_at(object, "features")) {
         read(*f, "max_feature_level", a.features.max_feature_level);
+        read(*f, "sampler_feedback", a.features.sampler_feedback);
+        read(*f, "resource_binding_tier", a.features.resource_binding_tier);
+        read(*f, "tiled_resources_tier", a.features.tiled_resources_tier);
         read(*f, "typed_uav_load_additional_formats", a.features.typed_uav_load_additional_formats);
         read(*f, "cross_node_sharing_tier", a.features.cross_node_sharing_tier);
         read(*f, "tile_based_renderer", a.features.tile_based_renderer);

@@ -78,6 +78,12 @@ struct d3d11_support {
 // Direct3D feature support of an adapter, as its feature queries report it.
 struct feature_support {
     std::int32_t max_feature_level = 0xc100;  // 12_1
+    // Sampler feedback, which comes with the ID3D12Device8 interface: a
+    // device on an adapter without it does not answer that interface.
+    bool sampler_feedback = true;
+    // D3D12_RESOURCE_BINDING_TIER and D3D12_TILED_RESOURCES_TIER numbering.
+    std::int32_t resource_binding_tier = 3;
+    std::int32_t tiled_resources_tier = 3;
     bool typed_uav_load_additional_formats = true;
     // D3D12_CROSS_NODE_SHARING_TIER numbering.
     std::int32_t cross_node_sharing_tier = 0;

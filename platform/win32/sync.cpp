@@ -122,10 +122,23 @@ BOOL ReleaseMutex(HANDLE mutex) {
     return TRUE;
 }
 
-HANDLE CreateEventExA(SECURITY_ATTRIBUTES*, LPCSTR, DWORD flags, DWORD) {
-    if (failed_by_injection("CreateEventExA")) return nullptr;
+namespace {
+
+HANDLE create_event(DWORD flags) {
     return register_handle(std::make_shared<event_object>((flags & CREATE_EVENT_MANUAL_RESET) != 0,
                                                           (flags & CREATE_EVENT_INITIAL_SET) != 0));
+}
+
+}  // namespace
+
+HANDLE CreateEventExA(SECURITY_ATTRIBUTES*, LPCSTR, DWORD flags, DWORD) {
+    if (failed_by_injection("CreateEventExA")) return nullptr;
+    return create_event(flags);
+}
+
+HANDLE CreateEventExW(SECURITY_ATTRIBUTES*, LPCWSTR, DWORD flags, DWORD) {
+    if (failed_by_injection("CreateEventExW")) return nullptr;
+    return create_event(flags);
 }
 
 BOOL SetEvent(HANDLE event) {

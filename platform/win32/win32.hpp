@@ -163,6 +163,9 @@ void LeaveCriticalSection(CRITICAL_SECTION* section);
 HANDLE CreateMutexExA(SECURITY_ATTRIBUTES* attributes, LPCSTR name, DWORD flags, DWORD access);
 BOOL ReleaseMutex(HANDLE mutex);
 HANDLE CreateEventExA(SECURITY_ATTRIBUTES* attributes, LPCSTR name, DWORD flags, DWORD access);
+// Manual-reset with CREATE_EVENT_MANUAL_RESET, else auto-reset (one wait
+// consumes a set). Fails under the injected fault "CreateEventExW".
+HANDLE CreateEventExW(SECURITY_ATTRIBUTES* attributes, LPCWSTR name, DWORD flags, DWORD access);
 BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);
 DWORD WaitForSingleObjectEx(HANDLE handle, DWORD milliseconds, BOOL alertable);

@@ -342,7 +342,7 @@ TEST(D3D12Debug, TheInfoQueueExistsOnlyWithTheDebugLayerAndFiltersStoredMessages
     queue.p->AddMessage(0, D3D12_MESSAGE_SEVERITY_ERROR, 7, "kept");
     ASSERT_EQ(queue.p->GetNumStoredMessages(), 1u);
     SIZE_T length = 0;
-    ASSERT_EQ(queue.p->GetMessage(0, nullptr, &length), S_OK);
+    ASSERT_EQ(queue.p->GetMessage(0, nullptr, &length), S_FALSE);
     std::vector<std::byte> storage(length);
     auto* message = reinterpret_cast<D3D12_MESSAGE*>(storage.data());
     ASSERT_EQ(queue.p->GetMessage(0, message, &length), S_OK);

@@ -36,20 +36,39 @@ TEST(Mutex, IsRecursiveForItsOwnerAndOnlyTheOwnerReleasesIt) {
 }
 
 TEST(Event, AutoResetWakesOneWaitManualResetStaysSet) {
-    HANDLE automatic = CreateEventExA(nullptr, nullptr, 0, SYNCHRONIZE | EVENT_MODIFY_STATE);
-    HANDLE manual = CreateEventExA(nullptr, nullptr, CREATE_EVENT_MANUAL_RESET | CREATE_EVENT_INITIAL_SET,
-                                   SYNCHRONIZE | EVENT_MODIFY_STATE);
-    EXPECT_EQ(WaitForSingleObjectEx(automatic, 0, FALSE), WAIT_TIMEOUT);
-    SetEvent(automatic);
-    EXPECT_EQ(WaitForSingleObjectEx(automatic, 0, FALSE), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObjectEx(automatic, 0, FALSE), WAIT_TIMEOUT);
+    // The narrow and the wide creation make the same events.
+    using creator = HANDLE (*)(DWORD flags, DWORD access);
+    const creator creators[] = {
+        [](DWORD flags, DWORD access) { return CreateEventExA(nullptr, nullptr, flags, access); },
+        [](DWORD flags, DWORD access) { return CreateEventExW(nullptr, nullptr, flags, access); },
+    };
+    for (creator create : creators) {
+        HANDLE automatic = create(0, SYNCHRONIZE | EVENT_MODIFY_STATE);
+        HANDLE manual = create(CREATE_EVENT_MANUAL_RESET | CREATE_EVENT_INITIAL_SET, EVENT_ALL_ACCESS);
+        ASSERT_NE(automatic, nullptr);
+        ASSERT_NE(manual, nullptr);
+        EXPECT_EQ(WaitForSingleObjectEx(automatic, 0, FALSE), WAIT_TIMEOUT);
+        SetEvent(automatic);
+        EXPECT_EQ(WaitForSingleObjectEx(automatic, 0, FALSE), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObjectEx(automatic, 0, FALSE), WAIT_TIMEOUT);
 
-    EXPECT_EQ(WaitForSingleObjectEx(manual, 0, FALSE), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObjectEx(manual, 0, FALSE), WAIT_OBJECT_0);
-    ResetEvent(manual);
-    EXPECT_EQ(WaitForSingleObjectEx(manual, 0, FALSE), WAIT_TIMEOUT);
-    CloseHandle(automatic);
-    CloseHandle(manual);
+        EXPECT_EQ(WaitForSingleObjectEx(manual, 0, FALSE), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObjectEx(manual, 0, FALSE), WAIT_OBJECT_0);
+        ResetEvent(manual);
+        EXPECT_EQ(WaitForSingleObjectEx(manual, 0, FALSE), WAIT_TIMEOUT);
+        CloseHandle(automatic);
+        CloseHandle(manual);
+    }
+}
+
+TEST(Event, WideCreationFailsUnderItsOwnFault) {
+    platform::scoped_faults faults;
+    platform::inject_fault("CreateEventExW", ERROR_ACCESS_DENIED);
+    EXPECT_EQ(CreateEventExW(nullptr, nullptr, CREATE_EVENT_MANUAL_RESET, EVENT_ALL_ACCESS), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    HANDLE ok = CreateEventExW(nullptr, nullptr, CREATE_EVENT_MANUAL_RESET, EVENT_ALL_ACCESS);
+    EXPECT_NE(ok, nullptr);
+    CloseHandle(ok);
 }
 
 unsigned run_and_count(void* argument) {
