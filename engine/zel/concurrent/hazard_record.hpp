@@ -22,8 +22,10 @@ public:
     // on the other.
     static constexpr std::size_t free_list_limit = 2048;
     static constexpr std::size_t spare_batch = 1024;
-    // Batches the pool keeps at most; nodes beyond go back to the system.
-    static constexpr std::size_t spare_pool_batches = 64;
+    // Batches the pool keeps at most (a quarter of a million nodes, enough
+    // for the largest frame graphs in flight at once); nodes beyond go back
+    // to the system.
+    static constexpr std::size_t spare_pool_batches = 256;
 
     // Takes the hazard-table row `index`. Throws any_error when the index lies
     // outside the table or another live record owns the row.

@@ -10,6 +10,14 @@
 namespace zel::concurrent {
 namespace {
 
+// Where push keeps a finished node's successor for the calling thread: the
+// run_one running on this thread (its sink and its slot for the next task).
+struct continuation_keeper {
+    const thread_aware_task_sink* sink = nullptr;
+    std::shared_ptr<task>* next = nullptr;
+};
+constinit thread_local continuation_keeper keeper;
+
 std::size_t checked_count(std::size_t thread_count) {
     if (thread_count == 0 || thread_count > hazard_table::capacity)
         throw exceptions::any_error("Invalid thread count " + std::to_string(thread_count) +
@@ -76,6 +84,16 @@ void thread_aware_task_sink::push(std::shared_ptr<task>&& t) {
     const bool bound = t->is_thread_bound();
     const std::size_t index = bound ? checked_thread_index(*t) : 0;
 
+    // The first unbound top-priority successor a task running here releases
+    // runs next on this thread, as the queue would most likely have handed it
+    // back anyway: it takes over the finished task's place in the pending
+    // count and wakes nobody.
+    if (!bound && level == priority_count - 1 && keeper.sink == this && keeper.next && !*keeper.next &&
+        successor_release_scope::active() && !is_stopped()) {
+        *keeper.next = std::move(t);
+        return;
+    }
+
     add_pending(1);
     if (bound) {
         thread_slot& slot = slots_[index];
@@ -83,7 +101,7 @@ void thread_aware_task_sink::push(std::shared_ptr<task>&& t) {
         slot.semaphore->value.release();
     } else {
         shared_[level].push(std::move(t), record);
-        release_all();
+        wake(1);
     }
     if (is_stopped()) discard();
 }
@@ -98,7 +116,7 @@ void thread_aware_task_sink::push_many(const std::shared_ptr<task>* first, std::
 
     add_pending(static_cast<std::int64_t>(count));
     std::array<std::uint64_t, (hazard_table::capacity + 63) / 64> woken{};
-    bool any_shared = false;
+    std::size_t shared_count = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const task& t = *first[i];
         const int level = level_of(t);
@@ -108,12 +126,38 @@ void thread_aware_task_sink::push_many(const std::shared_ptr<task>* first, std::
             woken[index / 64] |= std::uint64_t{1} << (index % 64);
         } else {
             shared_[level].push(std::shared_ptr<task>(first[i]), record);
-            any_shared = true;
+            ++shared_count;
         }
     }
     for (std::size_t i = 0; i < thread_count_; ++i)
-        if (any_shared || (woken[i / 64] >> (i % 64) & 1u)) slots_[i].semaphore->value.release();
+        if (woken[i / 64] >> (i % 64) & 1u) slots_[i].semaphore->value.release();
+    wake(shared_count);
     if (is_stopped()) discard();
+}
+
+void thread_aware_task_sink::wake(std::size_t count) {
+    // Ordered after the pushes (sequentially consistent): a thread that marks
+    // itself asleep later looks at the queues again before it sleeps.
+    if (count == 0 || sleepers_.load() <= 0) return;
+    const std::size_t start = next_to_wake_.fetch_add(1, std::memory_order_relaxed) % thread_count_;
+    for (std::size_t n = 0; n < thread_count_ && count > 0; ++n) {
+        thread_slot& slot = slots_[(start + n) % thread_count_];
+        if (!slot.sleeping.load(std::memory_order_relaxed) || !slot.sleeping.exchange(false)) continue;
+        sleepers_.fetch_sub(1);
+        woken_.fetch_add(1, std::memory_order_relaxed);
+        slot.semaphore->value.release();
+        --count;
+    }
+}
+
+void thread_aware_task_sink::end_sleep(thread_slot& slot) {
+    if (slot.sleeping.exchange(false)) sleepers_.fetch_sub(1);
+}
+
+bool thread_aware_task_sink::take(thread_slot& slot, hazard_record& record, std::shared_ptr<task>& t) {
+    for (int level = priority_count - 1; level >= 0; --level)
+        if (slot.queues[level].try_pop(t, record) || shared_[level].try_pop(t, record)) return true;
+    return false;
 }
 
 bool thread_aware_task_sink::run_one(bool wait) {
@@ -121,25 +165,68 @@ bool thread_aware_task_sink::run_one(bool wait) {
     thread_slot& slot = slots_[calling_thread_slot()];
     std::shared_ptr<task> t;
     while (!is_stopped()) {
-        bool found = false;
-        for (int level = priority_count - 1; level >= 0 && !found; --level)
-            found = slot.queues[level].try_pop(t, record) || shared_[level].try_pop(t, record);
-        if (found) {
-            try {
-                t->execute();
-            } catch (...) {
-                finish_one();
-                t.reset();
-                throw;
+        bool found = take(slot, record, t);
+        if (!found && wait) {
+            // Marked asleep first, then one more look: a push that missed the
+            // mark came before it, so this look finds that push's task.
+            slot.sleeping.store(true);
+            sleepers_.fetch_add(1);
+            found = take(slot, record, t);
+            if (!found && !slot.semaphore->value.acquire()) {
+                end_sleep(slot);
+                return false;
             }
-            finish_one();
-            t.reset();
+            end_sleep(slot);
+            if (!found) continue;
+        }
+        if (found) {
+            run_found(slot, t);
             return true;
         }
-        if (!wait) return false;
-        if (!slot.semaphore->value.acquire()) return false;
+        return false;
     }
     return false;
+}
+
+void thread_aware_task_sink::run_found(thread_slot& slot, std::shared_ptr<task>& t) {
+    std::shared_ptr<task> next;
+    const continuation_keeper outer = keeper;
+    keeper = {this, &next};
+    try {
+        for (unsigned ran = 1;; ++ran) {
+            t->execute();
+            if (!next) break;
+            // `next` carries the pending count of the task that just finished.
+            t = std::move(next);
+            if (is_stopped()) {
+                // Never run after a stop: dropped as the discard step would.
+                keeper = outer;
+                t.reset();
+                finish_one();
+                return;
+            }
+            if (ran == max_continuations || slot.queues[priority_count - 1].approximate_size() > 0) {
+                // Bound work of the same priority comes first, and a long
+                // chain goes back to the queue now and then, so this thread
+                // still looks at its other work.
+                keeper = outer;
+                push(std::move(t));
+                finish_one();
+                return;
+            }
+        }
+    } catch (...) {
+        keeper = outer;
+        finish_one();
+        t.reset();
+        // A successor kept before a later one failed to dispatch still runs,
+        // counted again as an ordinary push.
+        if (next) push(std::move(next));
+        throw;
+    }
+    keeper = outer;
+    finish_one();
+    t.reset();
 }
 
 void thread_aware_task_sink::stop() {
