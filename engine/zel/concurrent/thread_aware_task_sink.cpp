@@ -10,14 +10,6 @@
 namespace zel::concurrent {
 namespace {
 
-// Where push keeps a finished node's successor for the calling thread: the
-// run_one running on this thread (its sink and its slot for the next task).
-struct continuation_keeper {
-    const thread_aware_task_sink* sink = nullptr;
-    std::shared_ptr<task>* next = nullptr;
-};
-constinit thread_local continuation_keeper keeper;
-
 std::size_t checked_count(std::size_t thread_count) {
     if (thread_count == 0 || thread_count > hazard_table::capacity)
         throw exceptions::any_error("Invalid thread count " + std::to_string(thread_count) +
@@ -88,9 +80,17 @@ void thread_aware_task_sink::push(std::shared_ptr<task>&& t) {
     // runs next on this thread, as the queue would most likely have handed it
     // back anyway: it takes over the finished task's place in the pending
     // count and wakes nobody.
-    if (!bound && level == priority_count - 1 && keeper.sink == this && keeper.next && !*keeper.next &&
-        successor_release_scope::active() && !is_stopped()) {
-        *keeper.next = std::move(t);
+    if (keeper_.sink == this && successor_release_scope::active() && !is_stopped()) {
+        if (!bound && level == priority_count - 1 && !*keeper_.next) {
+            *keeper_.next = std::move(t);
+            return;
+        }
+        // The node's other successors are queued a batch at a time: one
+        // change of the pending count and one round of wake-ups for many.
+        auto& list = released();
+        list.push_back(std::move(t));
+        keeper_.any_released = true;
+        if (list.size() - keeper_.first_released == released_batch) queue_released(keeper_.first_released);
         return;
     }
 
@@ -108,24 +108,47 @@ void thread_aware_task_sink::push(std::shared_ptr<task>&& t) {
 
 void thread_aware_task_sink::push_many(const std::shared_ptr<task>* first, std::size_t count) {
     if (count == 0) return;
-    hazard_record& record = hazard_record::current_required();
     for (std::size_t i = 0; i < count; ++i) {
         if (!first[i]) throw exceptions::any_error("A null task was pushed into the task sink.");
         if (first[i]->is_thread_bound()) checked_thread_index(*first[i]);
     }
+    queue_checked(count, [&](std::size_t i) { return std::shared_ptr<task>(first[i]); });
+}
 
+std::vector<std::shared_ptr<task>>& thread_aware_task_sink::released() {
+    static thread_local std::vector<std::shared_ptr<task>> list;
+    return list;
+}
+
+void thread_aware_task_sink::queue_released(std::size_t first) {
+    if (!keeper_.any_released) return;
+    keeper_.any_released = false;
+    auto& list = released();
+    if (list.size() <= first) return;
+    try {
+        queue_checked(list.size() - first, [&](std::size_t i) { return std::move(list[first + i]); });
+    } catch (...) {
+        list.resize(first);
+        throw;
+    }
+    list.resize(first);
+}
+
+template <class Take>
+void thread_aware_task_sink::queue_checked(std::size_t count, Take take) {
+    hazard_record& record = hazard_record::current_required();
     add_pending(static_cast<std::int64_t>(count));
     std::array<std::uint64_t, (hazard_table::capacity + 63) / 64> woken{};
     std::size_t shared_count = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const task& t = *first[i];
-        const int level = level_of(t);
-        if (t.is_thread_bound()) {
-            const std::size_t index = t.thread_index();
-            slots_[index].queues[level].push(std::shared_ptr<task>(first[i]), record);
+        std::shared_ptr<task> t = take(i);
+        const int level = level_of(*t);
+        if (t->is_thread_bound()) {
+            const std::size_t index = t->thread_index();
+            slots_[index].queues[level].push(std::move(t), record);
             woken[index / 64] |= std::uint64_t{1} << (index % 64);
         } else {
-            shared_[level].push(std::shared_ptr<task>(first[i]), record);
+            shared_[level].push(std::move(t), record);
             ++shared_count;
         }
     }
@@ -190,17 +213,21 @@ bool thread_aware_task_sink::run_one(bool wait) {
 
 void thread_aware_task_sink::run_found(thread_slot& slot, std::shared_ptr<task>& t) {
     std::shared_ptr<task> next;
-    const continuation_keeper outer = keeper;
-    keeper = {this, &next};
+    const continuation_keeper outer = keeper_;
+    // The list is empty unless a run_found outside this one is running a
+    // task on this thread (a task that runs tasks itself).
+    const std::size_t first_released = outer.sink ? released().size() : 0;
+    keeper_ = {this, &next, first_released, false};
     try {
         for (unsigned ran = 1;; ++ran) {
             t->execute();
+            queue_released(first_released);
             if (!next) break;
             // `next` carries the pending count of the task that just finished.
             t = std::move(next);
             if (is_stopped()) {
                 // Never run after a stop: dropped as the discard step would.
-                keeper = outer;
+                keeper_ = outer;
                 t.reset();
                 finish_one();
                 return;
@@ -209,14 +236,16 @@ void thread_aware_task_sink::run_found(thread_slot& slot, std::shared_ptr<task>&
                 // Bound work of the same priority comes first, and a long
                 // chain goes back to the queue now and then, so this thread
                 // still looks at its other work.
-                keeper = outer;
+                keeper_ = outer;
                 push(std::move(t));
                 finish_one();
                 return;
             }
         }
     } catch (...) {
-        keeper = outer;
+        keeper_ = outer;
+        // What the failed task released before the failure still runs.
+        queue_released(first_released);
         finish_one();
         t.reset();
         // A successor kept before a later one failed to dispatch still runs,
@@ -224,7 +253,7 @@ void thread_aware_task_sink::run_found(thread_slot& slot, std::shared_ptr<task>&
         if (next) push(std::move(next));
         throw;
     }
-    keeper = outer;
+    keeper_ = outer;
     finish_one();
     t.reset();
 }

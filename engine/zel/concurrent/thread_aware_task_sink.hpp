@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/zel/concurrent/false_sharing_protection.hpp"
 #include "engine/zel/concurrent/hazard_table.hpp"
@@ -82,6 +83,24 @@ private:
     void finish_one();
     void discard();
     void release_all();
+    // Where push keeps what a task running in run_found on this thread
+    // releases: the successor to run next, and the others in the thread's
+    // released list from `first_released` on, to be queued together.
+    struct continuation_keeper {
+        const thread_aware_task_sink* sink;
+        std::shared_ptr<task>* next;
+        std::size_t first_released;
+        bool any_released;  // the list holds some of this run's successors
+    };
+    static constinit inline thread_local continuation_keeper keeper_{};
+    static constexpr std::size_t released_batch = 64;
+    static std::vector<std::shared_ptr<task>>& released();
+
+    void queue_released(std::size_t first);
+    // Queues count checked tasks, take(i) giving the i-th: one pending
+    // change, then each thread woken at most once.
+    template <class Take>
+    void queue_checked(std::size_t count, Take take);
     bool take(thread_slot& slot, hazard_record& record, std::shared_ptr<task>& t);
     // Runs `t` and then, one after another, the successor each run kept for
     // this thread; finishes what it ran.
