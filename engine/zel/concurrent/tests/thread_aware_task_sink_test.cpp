@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -305,6 +306,28 @@ TEST_F(ThreadAwareTaskSink, FinishedNodesHandTheirFirstTopPrioritySuccessorToThe
         EXPECT_EQ(sink.pending_count(), 0);
         EXPECT_TRUE(is_set(sink.idle_event()));
     }
+}
+
+// A node with more successors than one batch queues them all, each once.
+TEST_F(ThreadAwareTaskSink, WideFanOutQueuesEverySuccessorOnce) {
+    thread_aware_task_sink sink(1);
+    run_log log;
+    auto a = std::make_shared<logged_node>(log, "a", 2, false);
+    std::vector<std::shared_ptr<logged_node>> successors;
+    for (int i = 0; i < 150; ++i) {
+        successors.push_back(std::make_shared<logged_node>(log, "s" + std::to_string(i), i % 3, false));
+        a->add_successor(successors.back());
+    }
+    a->dispatch(sink);
+    EXPECT_TRUE(sink.run_one(false));
+    EXPECT_EQ(log.snapshot(), (Names{"a", "s2"}));  // the first of the top priority runs next
+    EXPECT_EQ(sink.pending_count(), 149);
+    run_all(sink);
+    auto names = log.snapshot();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names.size(), 151u);
+    EXPECT_EQ(sink.pending_count(), 0);
 }
 
 // A chain runs on in one call only while no bound work of its priority waits
