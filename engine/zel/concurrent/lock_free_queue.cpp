@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    static constexpr unsigned max_spins = 16;
+    static constexpr unsigned max_spins = 128;
     unsigned spins_ = 1;
 };
 
