@@ -3,8 +3,10 @@
 // against the bound state.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 
 #include "platform/d3d12/command_objects.hpp"
@@ -82,15 +84,21 @@ std::vector<std::byte> encode_texel(DXGI_FORMAT format, const FLOAT colour[4]) {
     return texel;
 }
 
-// Writes `length` bytes (whole texels) of one repeated texel at `to`. The
-// first block is built by doubling copies and the rest copied from it while
-// it sits in the first-level cache: blocks of a few KiB copy at close to
-// memset's speed, where much larger ones go through the slower string-move
-// path of the C library. A texel of equal bytes is a memset.
+// Writes `length` bytes (whole texels) of one repeated texel at `to`. A
+// texel of equal bytes is a memset and a four-byte texel (the common colour
+// formats) a wmemset, both store-only at memory speed. Other sizes build a
+// first block by doubling copies and copy the rest from it while it sits in
+// the first-level cache.
 void fill_texels(std::byte* to, UINT64 length, const std::vector<std::byte>& texel) {
     const UINT64 texel_size = texel.size();
     if (std::all_of(texel.begin(), texel.end(), [&](std::byte b) { return b == texel[0]; })) {
         std::memset(to, static_cast<int>(texel[0]), length);
+        return;
+    }
+    if (texel_size == sizeof(wchar_t) && reinterpret_cast<std::uintptr_t>(to) % alignof(wchar_t) == 0) {
+        wchar_t value;
+        std::memcpy(&value, texel.data(), sizeof value);
+        std::wmemset(reinterpret_cast<wchar_t*>(to), value, length / sizeof value);
         return;
     }
     constexpr UINT64 block_target = 8u << 10;
@@ -142,9 +150,7 @@ void fill_subresource(standin_resource* resource, UINT subresource, const std::v
                 if (span == pitch) {
                     fill_texels(bytes + row_at(top), UINT64{bottom - top} * pitch, texel);
                 } else {
-                    const std::byte* first = bytes + row_at(top);
-                    fill_texels(bytes + row_at(top), span, texel);
-                    for (UINT y = top + 1; y < bottom; ++y) std::memcpy(bytes + row_at(y), first, span);
+                    for (UINT y = top; y < bottom; ++y) fill_texels(bytes + row_at(y), span, texel);
                 }
                 continue;
             }
