@@ -9,6 +9,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang python3
   # tests and benchmarks (the reference queue is used by a benchmark only)
   libgtest-dev libgmock-dev libbenchmark-dev libconcurrentqueue-dev
+  # reference task graph (flow graph of continue nodes), used by a benchmark only
+  libtbb-dev
   # engine core
   libboost-dev libboost-filesystem-dev libboost-locale-dev libboost-date-time-dev
   libboost-program-options-dev libboost-system-dev

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,31 @@ struct clear_result {
     std::vector<std::uint8_t> last_image;  // RGBA rows, top first
 };
 
-// Runs on the first adapter of the machine description. Throws the
-// engine's errors on failure.
+// One clear-and-present run, frame by frame: the device, the headless
+// window, its swap chain and one render-target view per back buffer, made on
+// the first adapter of the machine description. Throws the engine's errors
+// on failure.
+class clear_session {
+public:
+    explicit clear_session(const clear_options& options);
+    ~clear_session();
+    clear_session(const clear_session&) = delete;
+    clear_session& operator=(const clear_session&) = delete;
+
+    // Clears the next back buffer and presents it; with `capture`, the
+    // presented image is kept for finish().
+    void frame(bool capture);
+    // Waits until every node has finished its frames and reports the run,
+    // with the last captured image.
+    clear_result finish();
+
+private:
+    struct parts;
+    std::unique_ptr<parts> parts_;
+};
+
+// Runs options.frames frames, capturing only the last one's image, and
+// saves it when an image path is given.
 clear_result run_clear(const clear_options& options);
 
 // Writes RGBA pixels as a binary PPM (the alpha channel is dropped); false

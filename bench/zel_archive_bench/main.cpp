@@ -1,7 +1,8 @@
-// Content-stream read speed. At start-up the benchmark writes one archive
-// into a temporary folder with the same 256 MiB content twice, once stored
-// as is and once zlib-compressed, and mounts it. Each case then loads the
-// whole entry into freshly allocated memory, as a content loader does:
+// Content-stream read speed. For each content size (the benchmark argument,
+// in MiB: 16, 64 and 256) the benchmark writes one archive into a temporary
+// folder with the same content twice, once stored as is and once
+// zlib-compressed, and mounts it. Each case then loads the whole entry into
+// freshly allocated memory, as a content loader does:
 //   engine_*: zel::file_input_stream (open, then one read)
 //   plain_*:  fopen + fseeko + fread (+ zlib uncompress) and the content
 //             unscramble, which every reader of these bytes needs.
@@ -23,16 +24,15 @@
 
 namespace {
 
-constexpr std::uint64_t content_size = 256ull << 20;
-
 struct fixture {
+    std::uint64_t content_size;
     boost::filesystem::path folder;
     boost::filesystem::path archive_file;
     std::unique_ptr<zel::archive> mounted;
     zel::archive_entry stored{};
     zel::archive_entry packed{};
 
-    fixture() {
+    explicit fixture(std::uint64_t size) : content_size(size) {
         folder = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("zel_archive_bench_%%%%%%%%");
         boost::filesystem::create_directories(folder);
         archive_file = folder / "bench.dat";
@@ -62,13 +62,21 @@ struct fixture {
     }
 };
 
-fixture& bench_fixture() {
-    static fixture f;
-    return f;
+// One archive on disk at a time: the cases of one size run together.
+std::unique_ptr<fixture> current;
+
+fixture& bench_fixture(const benchmark::State& state) {
+    const std::uint64_t size = static_cast<std::uint64_t>(state.range(0)) << 20;
+    if (!current || current->content_size != size) {
+        current.reset();
+        current = std::make_unique<fixture>(size);
+    }
+    return *current;
 }
 
 void engine_read(benchmark::State& state, const char* name) {
-    const auto path = bench_fixture().folder / name;
+    const std::uint64_t content_size = bench_fixture(state).content_size;
+    const auto path = bench_fixture(state).folder / name;
     for (auto _ : state) {
         zel::file_input_stream in(path);
         std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[in.size()]);
@@ -78,8 +86,8 @@ void engine_read(benchmark::State& state, const char* name) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * content_size));
 }
 
-std::unique_ptr<std::uint8_t[]> plain_fread(const zel::archive_entry& entry, std::uint64_t count) {
-    std::FILE* file = std::fopen(bench_fixture().archive_file.c_str(), "rb");
+std::unique_ptr<std::uint8_t[]> plain_fread(const fixture& f, const zel::archive_entry& entry, std::uint64_t count) {
+    std::FILE* file = std::fopen(f.archive_file.c_str(), "rb");
     std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[count]);
     ::fseeko(file, static_cast<off_t>(entry.offset), SEEK_SET);
     const std::size_t got = std::fread(data.get(), 1, count, file);
@@ -92,8 +100,10 @@ void engine_stored(benchmark::State& state) { engine_read(state, "stored.bin"); 
 void engine_compressed(benchmark::State& state) { engine_read(state, "packed.bin"); }
 
 void plain_stored(benchmark::State& state) {
+    const fixture& f = bench_fixture(state);
+    const std::uint64_t content_size = f.content_size;
     for (auto _ : state) {
-        auto data = plain_fread(bench_fixture().stored, content_size);
+        auto data = plain_fread(f, f.stored, content_size);
         if (!data) state.SkipWithError("short read");
         zel::content_scramble::unscramble(data.get(), content_size);
         benchmark::DoNotOptimize(data.get());
@@ -102,8 +112,10 @@ void plain_stored(benchmark::State& state) {
 }
 
 void plain_stored_fread_only(benchmark::State& state) {
+    const fixture& f = bench_fixture(state);
+    const std::uint64_t content_size = f.content_size;
     for (auto _ : state) {
-        auto data = plain_fread(bench_fixture().stored, content_size);
+        auto data = plain_fread(f, f.stored, content_size);
         if (!data) state.SkipWithError("short read");
         benchmark::DoNotOptimize(data.get());
     }
@@ -111,9 +123,11 @@ void plain_stored_fread_only(benchmark::State& state) {
 }
 
 void plain_compressed(benchmark::State& state) {
-    const zel::archive_entry& entry = bench_fixture().packed;
+    const fixture& f = bench_fixture(state);
+    const std::uint64_t content_size = f.content_size;
+    const zel::archive_entry& entry = f.packed;
     for (auto _ : state) {
-        auto stored = plain_fread(entry, entry.stored_size);
+        auto stored = plain_fread(f, entry, entry.stored_size);
         if (!stored) state.SkipWithError("short read");
         std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[content_size]);
         uLongf length = content_size;
@@ -128,17 +142,25 @@ void plain_compressed(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(engine_stored)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(plain_stored)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(plain_stored_fread_only)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(engine_compressed)->Unit(benchmark::kMillisecond)->MinTime(4.0);
-BENCHMARK(plain_compressed)->Unit(benchmark::kMillisecond)->MinTime(4.0);
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench_fixture();  // build the archive before any timing
+    // Grouped by size, so each archive is built once, before its cases time
+    // anything.
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&);
+        double min_time;
+    } cases[] = {{"engine_stored", engine_stored, 2.0},
+                 {"plain_stored", plain_stored, 2.0},
+                 {"plain_stored_fread_only", plain_stored_fread_only, 2.0},
+                 {"engine_compressed", engine_compressed, 4.0},
+                 {"plain_compressed", plain_compressed, 4.0}};
+    for (const std::int64_t mebibytes : {16, 64, 256})
+        for (const auto& c : cases)
+            benchmark::RegisterBenchmark(c.name, c.run)->Arg(mebibytes)->Unit(benchmark::kMillisecond)->MinTime(c.min_time);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    current.reset();
     return 0;
 }

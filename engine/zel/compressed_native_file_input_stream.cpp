@@ -1,12 +1,7 @@
 #include "engine/zel/compressed_native_file_input_stream.hpp"
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 
-#include <new>
-
-#include <sys/mman.h>
 #include <zlib.h>
 
 #include "engine/zel/archive.hpp"
@@ -16,101 +11,132 @@
 namespace zel {
 namespace {
 
-// zlib counts in 32-bit units; larger entries are fed in pieces.
-constexpr std::uint64_t zlib_piece = std::numeric_limits<uInt>::max();
-
-// Large entries get memory in whole huge pages where the system offers
-// them, so unpacking does not stall on a page fault every 4 KiB.
-std::uint8_t* allocate_unpacked(std::uint64_t size) {
-    constexpr std::uint64_t huge_page = 2u << 20;
-    void* memory = nullptr;
-    if (size >= 2 * huge_page) {
-        const std::uint64_t rounded = (size + huge_page - 1) / huge_page * huge_page;
-        memory = std::aligned_alloc(huge_page, rounded);
-        if (memory) ::madvise(memory, rounded, MADV_HUGEPAGE);
-    }
-    if (!memory) memory = std::malloc(size > 0 ? size : 1);
-    if (!memory) throw std::bad_alloc();
-    return static_cast<std::uint8_t*>(memory);
-}
-
-class inflater {
-public:
-    inflater() { result_ = inflateInit2(&stream_, 15); }
-    ~inflater() {
-        if (result_ == Z_OK) inflateEnd(&stream_);
-    }
-    inflater(const inflater&) = delete;
-    inflater& operator=(const inflater&) = delete;
-    int init_result() const { return result_; }
-    z_stream& stream() { return stream_; }
-
-private:
-    z_stream stream_{};
-    int result_;
-};
+// Stored bytes are read from the file this many at a time.
+constexpr std::uint64_t input_piece = 256u << 10;
+// Each inflate call writes at most this many bytes, so the unscramble that
+// follows finds them in the cache.
+constexpr std::uint64_t output_piece = 256u << 10;
+// Skipped bytes are inflated into a buffer of this size and dropped.
+constexpr std::uint64_t scratch_size = 64u << 10;
 
 }  // namespace
+
+struct compressed_native_file_input_stream::inflater {
+    z_stream stream{};
+    std::unique_ptr<std::uint8_t[]> input;
+    std::unique_ptr<std::uint8_t[]> scratch;
+    bool ended = false;  // inflate reported the end of the zlib stream
+
+    std::uint8_t* scratch_memory() {
+        if (!scratch) scratch.reset(new std::uint8_t[scratch_size]);
+        return scratch.get();
+    }
+};
 
 compressed_native_file_input_stream::compressed_native_file_input_stream(const boost::filesystem::path& archive_file,
                                                                          std::uint64_t offset, std::uint64_t size,
                                                                          std::uint64_t stored_size)
     : native_file_input_stream(archive_file), size_(size), stored_size_(stored_size), offset_(offset) {
-    // The sizes come from the archive's index: refuse to size buffers from
-    // numbers the file cannot back.
+    // The sizes come from the archive's index: refuse numbers the file cannot back.
     const std::uint64_t file_size = native_file_input_stream::size();
     if (offset > file_size || stored_size > file_size - offset) throw eof_reached("read", stored_size, context());
-    if (size > stored_size * archive::max_inflate_ratio) throw native_file_error(Z_DATA_ERROR, "decompress()", context());
+    if (size > stored_size * archive::max_inflate_ratio) fail(Z_DATA_ERROR);
 
-    buffer_.reset(allocate_unpacked(size));
-    inflater z;
-    if (z.init_result() != Z_OK) throw native_file_error(z.init_result(), "decompress()", context());
-
-    std::unique_ptr<std::uint8_t[]> stored(new std::uint8_t[stored_size]);
-    native_file_input_stream::seek(offset);
-    if (native_file_input_stream::read(stored.get(), stored_size) < stored_size)
-        throw eof_reached("read", stored_size, context());
-
-    z_stream& s = z.stream();
-    std::uint64_t in_left = stored_size;
-    std::uint64_t out_left = size;
-    std::uint8_t* in = stored.get();
-    std::uint8_t* out = buffer_.get();
-    int result = Z_OK;
-    while (result == Z_OK) {
-        const uInt in_piece = static_cast<uInt>(std::min(in_left, zlib_piece));
-        const uInt out_piece = static_cast<uInt>(std::min(out_left, zlib_piece));
-        s.next_in = in;
-        s.avail_in = in_piece;
-        s.next_out = out;
-        s.avail_out = out_piece;
-        result = inflate(&s, Z_NO_FLUSH);
-        const uInt used_in = in_piece - s.avail_in;
-        const uInt used_out = out_piece - s.avail_out;
-        in += used_in;
-        in_left -= used_in;
-        out += used_out;
-        out_left -= used_out;
-        if (result == Z_OK && used_in == 0 && used_out == 0) result = Z_BUF_ERROR;
+    z_ = std::make_unique<inflater>();
+    const int result = inflateInit2(&z_->stream, 15);
+    if (result != Z_OK) {
+        z_.reset();
+        fail(result);
     }
-    // Anything but a stream that ends exactly at the unpacked size would hand
-    // out bytes that were never written.
-    if (result != Z_STREAM_END) throw native_file_error(result, "decompress()", context());
-    if (out_left != 0) throw native_file_error(Z_DATA_ERROR, "decompress()", context());
+    z_->input.reset(new std::uint8_t[std::max<std::uint64_t>(std::min(stored_size, input_piece), 1)]);
+    native_file_input_stream::seek(offset);
+}
+
+compressed_native_file_input_stream::~compressed_native_file_input_stream() {
+    if (z_) inflateEnd(&z_->stream);
+}
+
+void compressed_native_file_input_stream::fail(int zlib_result) const {
+    throw native_file_error(zlib_result, "decompress()", context());
 }
 
 std::uint64_t compressed_native_file_input_stream::read(void* buffer, std::uint64_t count) {
+    return deliver(buffer, count, false);
+}
+
+std::uint64_t compressed_native_file_input_stream::read_unscrambled(void* buffer, std::uint64_t count) {
+    return deliver(buffer, count, true);
+}
+
+std::uint64_t compressed_native_file_input_stream::deliver(void* buffer, std::uint64_t count, bool unscramble) {
     const std::uint64_t n = position_ >= size_ ? 0 : std::min(count, size_ - position_);
-    if (n > 0) std::memcpy(buffer, buffer_.get() + position_, n);
+    if (n == 0) return 0;
+    if (position_ < produced_) {
+        // Backwards: start the stream again from its first stored byte.
+        if (inflateReset(&z_->stream) != Z_OK) fail(Z_STREAM_ERROR);
+        z_->stream.avail_in = 0;
+        z_->ended = false;
+        produced_ = 0;
+        consumed_ = 0;
+        native_file_input_stream::seek(offset_);
+    }
+    if (position_ > produced_) inflate_to(nullptr, position_ - produced_, false);
+    inflate_to(static_cast<std::uint8_t*>(buffer), n, unscramble);
     position_ += n;
     return n;
 }
 
-std::uint64_t compressed_native_file_input_stream::read_unscrambled(void* buffer, std::uint64_t count) {
-    const std::uint64_t n = position_ >= size_ ? 0 : std::min(count, size_ - position_);
-    content_scramble::unscramble_copy(buffer, buffer_.get() + position_, n);
-    position_ += n;
-    return n;
+void compressed_native_file_input_stream::refill_input() {
+    const std::uint64_t n = std::min(input_piece, stored_size_ - consumed_);
+    if (n == 0) return;
+    if (native_file_input_stream::read(z_->input.get(), n) < n) throw eof_reached("read", n, context());
+    consumed_ += n;
+    z_->stream.next_in = z_->input.get();
+    z_->stream.avail_in = static_cast<uInt>(n);
+}
+
+void compressed_native_file_input_stream::inflate_to(std::uint8_t* out, std::uint64_t count, bool unscramble) {
+    z_stream& s = z_->stream;
+    while (count > 0) {
+        // A stream that ended early would hand out bytes that were never written.
+        if (z_->ended) fail(Z_DATA_ERROR);
+        if (s.avail_in == 0) refill_input();
+        std::uint8_t* target = out ? out : z_->scratch_memory();
+        const uInt piece = static_cast<uInt>(std::min(count, out ? output_piece : scratch_size));
+        s.next_out = target;
+        s.avail_out = piece;
+        const int result = inflate(&s, Z_NO_FLUSH);
+        const uInt made = piece - s.avail_out;
+        if (result == Z_STREAM_END)
+            z_->ended = true;
+        else if (result == Z_BUF_ERROR && made == 0)
+            fail(result);  // every stored byte used and the stream still not complete
+        else if (result != Z_OK && result != Z_BUF_ERROR)
+            fail(result);
+        if (unscramble) content_scramble::unscramble(target, made);
+        produced_ += made;
+        count -= made;
+        if (out) out += made;
+    }
+    if (produced_ == size_) check_stream_end();
+}
+
+// The entry's last byte is out: the zlib stream must end exactly here, its
+// checksum included, or the entry was not what the index said.
+void compressed_native_file_input_stream::check_stream_end() {
+    z_stream& s = z_->stream;
+    while (!z_->ended) {
+        if (s.avail_in == 0) refill_input();
+        std::uint8_t extra;
+        s.next_out = &extra;
+        s.avail_out = 1;
+        const int result = inflate(&s, Z_NO_FLUSH);
+        if (s.avail_out == 0) fail(Z_DATA_ERROR);  // longer than its size
+        if (result == Z_STREAM_END)
+            z_->ended = true;
+        else if (result != Z_OK)
+            fail(result);
+    }
 }
 
 std::uint64_t compressed_native_file_input_stream::skip(std::uint64_t count) {

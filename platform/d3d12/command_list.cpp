@@ -3,8 +3,10 @@
 // against the bound state.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 
 #include "platform/d3d12/command_objects.hpp"
@@ -98,8 +100,39 @@ std::vector<std::byte> encode_texel(DXGI_FORMAT format, const FLOAT colour[4]) {
     return texel;
 }
 
+// Writes `length` bytes (whole texels) of one repeated texel at `to`. A
+// texel of equal bytes is a memset and a four-byte texel (the common colour
+// formats) a wmemset, both store-only at memory speed. Other sizes build a
+// first block by doubling copies and copy the rest from it while it sits in
+// the first-level cache.
+void fill_texels(std::byte* to, UINT64 length, const std::vector<std::byte>& texel) {
+    const UINT64 texel_size = texel.size();
+    if (std::all_of(texel.begin(), texel.end(), [&](std::byte b) { return b == texel[0]; })) {
+        std::memset(to, static_cast<int>(texel[0]), length);
+        return;
+    }
+    if (texel_size == sizeof(wchar_t) && reinterpret_cast<std::uintptr_t>(to) % alignof(wchar_t) == 0) {
+        wchar_t value;
+        std::memcpy(&value, texel.data(), sizeof value);
+        std::wmemset(reinterpret_cast<wchar_t*>(to), value, length / sizeof value);
+        return;
+    }
+    constexpr UINT64 block_target = 8u << 10;
+    const UINT64 block = std::min(length, std::max<UINT64>(block_target / texel_size, 1) * texel_size);
+    if (block == 0) return;
+    std::memcpy(to, texel.data(), texel_size);
+    for (UINT64 filled = texel_size; filled < block;) {
+        const UINT64 n = std::min(filled, block - filled);
+        std::memcpy(to + filled, to, n);
+        filled += n;
+    }
+    for (UINT64 at = block; at < length; at += block) std::memcpy(to + at, to, std::min(block, length - at));
+}
+
 // Fills the texels of one 2D subresource (all of it, or the rectangles) with
-// one texel value.
+// one texel value: rows that lie back to back as one run, others as one
+// filled row copied to the rest. Rows that reach past the resource's bytes
+// stop the fill there, after the last whole texel that fits.
 void fill_subresource(standin_resource* resource, UINT subresource, const std::vector<std::byte>& texel,
                       UINT rect_count, const D3D12_RECT* rects) {
     std::byte* bytes = resource->bytes();
@@ -111,6 +144,9 @@ void fill_subresource(standin_resource* resource, UINT subresource, const std::v
     if (!subresource_footprint(desc, subresource, &layout, &rows, &row_size)) return;
     const UINT width = layout.Footprint.Width;
     const UINT height = layout.Footprint.Height;
+    const UINT64 pitch = layout.Footprint.RowPitch;
+    const UINT64 texel_size = texel.size();
+    const UINT64 size = resource->size();
     std::vector<D3D12_RECT> areas;
     if (rect_count == 0) areas.push_back({0, 0, static_cast<LONG>(width), static_cast<LONG>(height)});
     for (UINT i = 0; i < rect_count; ++i) areas.push_back(rects[i]);
@@ -119,15 +155,32 @@ void fill_subresource(standin_resource* resource, UINT subresource, const std::v
         const UINT right = static_cast<UINT>(std::clamp<LONG>(area.right, 0, static_cast<LONG>(width)));
         const UINT top = static_cast<UINT>(std::clamp<LONG>(area.top, 0, static_cast<LONG>(height)));
         const UINT bottom = static_cast<UINT>(std::clamp<LONG>(area.bottom, 0, static_cast<LONG>(height)));
-        for (UINT depth = 0; depth < std::max<UINT>(layout.Footprint.Depth, 1); ++depth)
-            for (UINT y = top; y < bottom; ++y) {
-                const UINT64 row = layout.Offset + (UINT64{depth} * height + y) * layout.Footprint.RowPitch;
-                for (UINT x = left; x < right; ++x) {
-                    const UINT64 at = row + UINT64{x} * texel.size();
-                    if (at + texel.size() > resource->size()) return;
-                    std::memcpy(bytes + at, texel.data(), texel.size());
+        if (left >= right || top >= bottom) continue;
+        const UINT64 span = UINT64{right - left} * texel_size;
+        for (UINT depth = 0; depth < std::max<UINT>(layout.Footprint.Depth, 1); ++depth) {
+            auto row_at = [&](UINT y) {
+                return layout.Offset + (UINT64{depth} * height + y) * pitch + UINT64{left} * texel_size;
+            };
+            const UINT64 last = row_at(bottom - 1);
+            if (last < size && span <= size - last) {
+                if (span == pitch) {
+                    fill_texels(bytes + row_at(top), UINT64{bottom - top} * pitch, texel);
+                } else {
+                    for (UINT y = top; y < bottom; ++y) fill_texels(bytes + row_at(y), span, texel);
                 }
+                continue;
             }
+            for (UINT y = top; y < bottom; ++y) {
+                const UINT64 at = row_at(y);
+                if (at < size && span <= size - at) {
+                    fill_texels(bytes + at, span, texel);
+                    continue;
+                }
+                // The row that leaves the resource: whole texels up to its end.
+                if (at < size) fill_texels(bytes + at, (size - at) / texel_size * texel_size, texel);
+                return;
+            }
+        }
     }
 }
 

@@ -489,8 +489,10 @@ struct present_record {
     UINT last_width = 0;
     UINT last_height = 0;
 };
-// Presents of every swap chain of the process; capture keeps each shown
-// image (off by default).
+// Presents of every swap chain of the process; while capture is on, each
+// shown image replaces the kept one (off by default). Copying an image costs
+// as much as drawing a clear, so programs turn capture on only for the
+// presents whose image they want.
 present_record presents();
 void set_present_capture(bool capture);
 void reset_presents();

@@ -158,12 +158,12 @@ HRESULT standin_swap_chain::Present(UINT sync_interval, UINT flags) {
                 capture = st.capture;
             }
             if (capture) {
-                std::vector<std::uint8_t> image;
+                // Into the kept image's own memory: a capture of the same
+                // size as the last one allocates and zero-fills nothing.
+                std::lock_guard guard(st.lock);
                 UINT width = 0;
                 UINT height = 0;
-                if (queue->read_image(buffer, image, width, height)) {
-                    std::lock_guard guard(st.lock);
-                    st.record.last_image = std::move(image);
+                if (queue->read_image(buffer, st.record.last_image, width, height)) {
                     st.record.last_width = width;
                     st.record.last_height = height;
                 }

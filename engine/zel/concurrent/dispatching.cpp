@@ -35,16 +35,23 @@ void dispatching::arm() {
     // while its successors are being armed, so marking it armed on the way in
     // counts every edge of an unarmed node exactly once, as arming on the way
     // out would; in a cyclic graph it also ends instead of recursing forever.
+    // The stack is the calling thread's and keeps its memory, so arming a
+    // frame's graph allocates nothing after the first frame.
     if (armed_.load()) return;
-    std::vector<dispatching*> stack{this};
+    static thread_local std::vector<dispatching*> stack;
+    stack.clear();
+    stack.push_back(this);
+    // The armed flag needs only to be seen by the threads that later run the
+    // graph, which the dispatch hands it to; successors armed already are not
+    // stacked at all (a fan-in node is met once per predecessor).
     while (!stack.empty()) {
         dispatching* node = stack.back();
         stack.pop_back();
-        if (node->armed_.load()) continue;
-        node->armed_.store(true);
+        if (node->armed_.load(std::memory_order_relaxed)) continue;
+        node->armed_.store(true, std::memory_order_relaxed);
         for (auto it = node->successors_.rbegin(); it != node->successors_.rend(); ++it) {
             (*it)->pending_.fetch_add(1);
-            stack.push_back(it->get());
+            if (!(*it)->armed_.load(std::memory_order_relaxed)) stack.push_back(it->get());
         }
     }
 }

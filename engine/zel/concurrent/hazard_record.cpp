@@ -10,8 +10,6 @@
 namespace zel::concurrent {
 namespace {
 
-thread_local hazard_record* current_record = nullptr;
-
 // Retired nodes of ended threads that some other thread still protected when
 // their owner ended. The next scan of any thread adopts them, so they are
 // freed once nobody looks at them instead of staying allocated for good.
@@ -30,9 +28,27 @@ orphanage& orphans() {
     return instance;
 }
 
+// Free nodes handed over between threads in whole batches, so its lock is
+// taken once per spare_batch nodes.
+struct spare_pool {
+    std::mutex lock;
+    std::vector<std::vector<queue_node*>> batches;
+    std::atomic<std::size_t> count{0};
+
+    ~spare_pool() {
+        for (auto& batch : batches)
+            for (queue_node* node : batch) delete node;
+    }
+};
+
+spare_pool& spares() {
+    static spare_pool instance;
+    return instance;
+}
+
 }  // namespace
 
-hazard_record::hazard_record(std::uint64_t index) : index_(index) {
+hazard_record::hazard_record(std::uint64_t index) : index_(index), slots_(nullptr) {
     if (index >= hazard_table::capacity)
         throw exceptions::any_error("Engine thread index " + std::to_string(index) + " is outside the " +
                                     std::to_string(hazard_table::capacity) +
@@ -40,6 +56,7 @@ hazard_record::hazard_record(std::uint64_t index) : index_(index) {
     if (!hazard_table::claim_row(index))
         throw exceptions::any_error("Hazard table row " + std::to_string(index) +
                                     " is already owned by another thread's hazard record.");
+    slots_ = &hazard_table::slot(index, 0);
     retired_.reserve(scan_threshold);
     scratch_.reserve(hazard_table::capacity * hazard_table::slots_per_row);
 }
@@ -57,25 +74,22 @@ hazard_record::~hazard_record() {
     hazard_table::release_row(index_);
 }
 
-hazard_record* hazard_record::current() { return current_record; }
-
-hazard_record& hazard_record::current_required() {
-    if (!current_record)
-        throw exceptions::any_error("The calling thread has no hazard record, so it cannot use task queues.");
-    return *current_record;
+void hazard_record::no_record() {
+    throw exceptions::any_error("The calling thread has no hazard record, so it cannot use task queues.");
 }
 
-void hazard_record::install(hazard_record* record) { current_record = record; }
-
-std::atomic<void*>& hazard_record::slot(std::size_t i) { return hazard_table::slot(index_, i); }
-
-queue_node* hazard_record::allocate_node() {
-    if (!free_.empty()) {
-        queue_node* node = free_.back();
-        free_.pop_back();
-        ++reused_;
-        return node;
+queue_node* hazard_record::allocate_slow() {
+    if (spares().count.load(std::memory_order_relaxed) != 0) {
+        auto& pool = spares();
+        std::lock_guard guard(pool.lock);
+        if (!pool.batches.empty()) {
+            std::vector<queue_node*> batch = std::move(pool.batches.back());
+            pool.batches.pop_back();
+            pool.count.fetch_sub(batch.size(), std::memory_order_relaxed);
+            free_.swap(batch);
+        }
     }
+    if (!free_.empty()) return allocate_node();
     ++allocated_;
     return new queue_node;
 }
@@ -83,12 +97,6 @@ queue_node* hazard_record::allocate_node() {
 void hazard_record::recycle(queue_node* node) {
     node->value.reset();
     to_free_list(node);
-}
-
-void hazard_record::retire(queue_node* node) {
-    node->value.reset();
-    retired_.push_back(node);
-    if (retired_.size() >= scan_threshold) scan();
 }
 
 void hazard_record::scan() {
@@ -101,30 +109,46 @@ void hazard_record::scan() {
         o.count.store(0);
     }
 
-    // Every row, not only those of indices handed out so far: a record may sit
-    // on any row, and reading 128 cache lines once per 256 retirements is cheap.
+    // Only the rows ever claimed: each row is a cache line its owner writes
+    // on every queue operation, so reading all 128 on every scan would cost
+    // more than the scan itself.
     scratch_.clear();
-    hazard_table::collect(hazard_table::capacity, scratch_);
+    hazard_table::collect(hazard_table::rows_in_use(), scratch_);
     std::sort(scratch_.begin(), scratch_.end());
-    for (std::size_t i = 0; i < retired_.size();) {
-        if (std::binary_search(scratch_.begin(), scratch_.end(), static_cast<void*>(retired_[i]))) {
-            ++i;
-            continue;
-        }
-        to_free_list(retired_[i]);
-        retired_[i] = retired_.back();
-        retired_.pop_back();
+    // Unprotected nodes go to the free list in one pass; protected ones stay
+    // retired, in their order.
+    std::size_t kept = 0;
+    for (queue_node* node : retired_) {
+        if (!scratch_.empty() && std::binary_search(scratch_.begin(), scratch_.end(), static_cast<void*>(node)))
+            retired_[kept++] = node;
+        else
+            free_.push_back(node);
     }
+    retired_.resize(kept);
+    while (free_.size() > free_list_limit) trim_free_list();
 }
 
 std::size_t hazard_record::orphan_count() { return orphans().count.load(); }
 
+std::size_t hazard_record::spare_count() { return spares().count.load(); }
+
 void hazard_record::to_free_list(queue_node* node) {
-    if (free_.size() >= free_list_limit) {
-        delete node;
+    if (free_.size() >= free_list_limit) trim_free_list();
+    free_.push_back(node);
+}
+
+void hazard_record::trim_free_list() {
+    std::vector<queue_node*> batch(free_.end() - spare_batch, free_.end());
+    free_.resize(free_.size() - spare_batch);
+    auto& pool = spares();
+    std::unique_lock guard(pool.lock);
+    if (pool.batches.size() < spare_pool_batches) {
+        pool.count.fetch_add(batch.size(), std::memory_order_relaxed);
+        pool.batches.push_back(std::move(batch));
         return;
     }
-    free_.push_back(node);
+    guard.unlock();
+    for (queue_node* spare : batch) delete spare;
 }
 
 }  // namespace zel::concurrent

@@ -22,6 +22,10 @@ public:
     static bool claim_row(std::size_t row);
     static void release_row(std::size_t row);
 
+    // One past the highest row ever claimed: rows from here on have never had
+    // an owner, so their slots are empty and scans can leave them out.
+    static std::size_t rows_in_use();
+
     // Appends every non-null slot of rows 0 to rows - 1.
     static void collect(std::size_t rows, std::vector<void*>& out);
 };

@@ -1,14 +1,21 @@
 #include "engine/zel/concurrent/lock_free_queue.hpp"
 
 #include "engine/zel/concurrent/hazard_record.hpp"
+#include "engine/zel/concurrent/spin_pause.hpp"
 
 namespace zel::concurrent {
 namespace {
 
 // Loads `source` into a hazard slot and reads it again until the two agree,
 // so the node cannot have been retired and reused before it was protected.
+// A slot only ever holds null or a node this thread protected and validated,
+// and that node cannot be reused while it stays there: when the slot already
+// holds what `source` reads, the node is protected without another store
+// (and the full fence the store needs), as when try_pop starts over on the
+// same head.
 queue_node* protect(const std::atomic<queue_node*>& source, std::atomic<void*>& slot) {
     queue_node* node = source.load();
+    if (slot.load(std::memory_order_relaxed) == node) return node;
     for (;;) {
         slot.store(node);
         queue_node* again = source.load();
@@ -16,6 +23,22 @@ queue_node* protect(const std::atomic<queue_node*>& source, std::atomic<void*>& 
         node = again;
     }
 }
+
+// After a lost compare-and-swap on head or tail: wait a little, twice as long
+// after each further loss, so the threads racing for the same end of the
+// queue take turns instead of all retrying at once and passing the cache
+// line around for nothing.
+class backoff {
+public:
+    void operator()() {
+        for (unsigned i = 0; i < spins_; ++i) spin_pause();
+        if (spins_ < max_spins) spins_ *= 2;
+    }
+
+private:
+    static constexpr unsigned max_spins = 128;
+    unsigned spins_ = 1;
+};
 
 }  // namespace
 
@@ -62,11 +85,13 @@ void lock_free_queue::push(std::shared_ptr<task>&& value, hazard_record& record)
 
     auto& hazard = record.slot(0);
     queue_node* tail;
+    backoff wait;
     for (;;) {
         tail = protect(tail_, hazard);
         node->next.store(tail, std::memory_order_release);
         queue_node* expected = tail;
         if (tail_.compare_exchange_strong(expected, node)) break;
+        wait();
     }
     tail->prev.store(node, std::memory_order_release);
     hazard.store(nullptr, std::memory_order_release);
@@ -75,7 +100,7 @@ void lock_free_queue::push(std::shared_ptr<task>&& value, hazard_record& record)
 bool lock_free_queue::try_pop(std::shared_ptr<task>& out, hazard_record& record) {
     if (count_.load() == 0) return false;
     auto& hazard_head = record.slot(0);
-    auto& hazard_tail = record.slot(1);
+    backoff wait;
     for (;;) {
         queue_node* head = protect(head_, hazard_head);
         // Tail is read only when head has no back link yet. A back link means a
@@ -101,8 +126,9 @@ bool lock_free_queue::try_pop(std::shared_ptr<task>& out, hazard_record& record)
         }
 
         if (tail == head) {
-            // The last value: link a dummy behind it so head can move on.
-            hazard_tail.store(tail);
+            // The last value: link a dummy behind it so head can move on. The
+            // node is head, protected by slot 0 already; a second slot would
+            // only cost another fence.
             if (tail_.load() == tail) {
                 queue_node* dummy = record.allocate_node();
                 dummy->dummy = true;
@@ -115,7 +141,6 @@ bool lock_free_queue::try_pop(std::shared_ptr<task>& out, hazard_record& record)
                 else
                     record.recycle(dummy);
             }
-            hazard_tail.store(nullptr, std::memory_order_release);
             continue;
         }
 
@@ -124,7 +149,10 @@ bool lock_free_queue::try_pop(std::shared_ptr<task>& out, hazard_record& record)
             continue;
         }
         queue_node* expected = head;
-        if (!head_.compare_exchange_strong(expected, prev)) continue;
+        if (!head_.compare_exchange_strong(expected, prev)) {
+            wait();
+            continue;
+        }
         out = std::move(head->value);
         count_.fetch_sub(1);
         record.retire(head);

@@ -8,7 +8,9 @@ namespace zel::concurrent {
 
 class task;
 
-struct queue_node {
+// A cache line each: a node is written by the thread that links it and the
+// one that takes it, and neighbours in memory belong to other threads.
+struct alignas(64) queue_node {
     // Towards the head: the node pushed just before this one.
     std::atomic<queue_node*> next{nullptr};
     // Towards the tail: the node pushed just after this one; filled in lazily.

@@ -8,6 +8,23 @@
 
 namespace zel::concurrent {
 
+// Marks, on the calling thread, the moment a finished graph node hands its
+// successors to a sink: its own work is done, so a sink may keep one of them
+// for this thread to run next instead of queuing it for any thread.
+class successor_release_scope {
+public:
+    successor_release_scope() : outer_(active_) { active_ = true; }
+    ~successor_release_scope() { active_ = outer_; }
+    successor_release_scope(const successor_release_scope&) = delete;
+    successor_release_scope& operator=(const successor_release_scope&) = delete;
+
+    static bool active() { return active_; }
+
+private:
+    static constinit inline thread_local bool active_ = false;
+    bool outer_;
+};
+
 class task_sink {
 public:
     virtual ~task_sink() = default;

@@ -265,7 +265,10 @@ TEST_F(Archive, MalformedIndexesFailCleanly) {
     }
 }
 
-TEST_F(Archive, CorruptCompressedEntriesFailAtOpen) {
+// Compressed entries inflate as they are read, so a fault in the stored
+// bytes shows at the latest in the read that reaches it; either way the
+// reader gets the error and never bytes that were not inflated.
+TEST_F(Archive, CorruptCompressedEntriesFailBeforeDeliveringBytes) {
     const std::string content = std::string(4000, 'c');
     archive_writer writer;
     writer.add("c.bin", content, compression::always);
@@ -276,7 +279,7 @@ TEST_F(Archive, CorruptCompressedEntriesFailAtOpen) {
 
     archive a(file("corrupt.dat"), data_folder());
     try {
-        zel::file_input_stream in(data_folder() / "c.bin");
+        read_all(data_folder() / "c.bin");
         FAIL();
     } catch (const zel::native_file_error& e) {
         EXPECT_EQ(e.message().rfind("decompress() ", 0), 0u) << e.message();
@@ -299,7 +302,74 @@ TEST_F(Archive, CompressedEntryShorterThanItsSizeFails) {
     write_raw(file("long.dat"), index_scrambled + stored, false);
     archive longer(file("long.dat"), file("other"));
     try {
-        zel::file_input_stream in(file("other") / "c.bin");
+        read_all(file("other") / "c.bin");
+        FAIL();
+    } catch (const zel::native_file_error& error) {
+        EXPECT_EQ(error.message().rfind("decompress() ", 0), 0u) << error.message();
+    }
+}
+
+// A compressed entry larger than the pieces it is read and inflated in,
+// reached in every order a reader may use: each pattern must deliver the
+// same bytes as the plain content.
+TEST_F(Archive, CompressedEntriesReadInAnyOrder) {
+    std::string content = pattern(700 * 1024 + 13, 3);
+    for (std::size_t i = 0; i < content.size(); i += 4096) content[i] = static_cast<char>(i / 4096);
+    archive_writer writer;
+    writer.add("big.bin", content, compression::always);
+    writer.write(file("a.dat"));
+    archive a(file("a.dat"), data_folder());
+    ASSERT_GT(a.find(zel::resolve_content_path(data_folder() / "big.bin"))->stored_size, 0u);
+
+    struct step {
+        std::uint64_t seek_to;  // where the read starts
+        std::uint64_t count;
+    };
+    const std::uint64_t size = content.size();
+    const struct {
+        const char* what;
+        std::vector<step> steps;
+    } cases[] = {
+        {"whole", {{0, size}}},
+        {"odd pieces front to back", {{0, 1}, {1, 100003}, {100004, 300001}, {400005, size}}},
+        {"forward jump", {{0, 10}, {500000, 1000}}},
+        {"backwards after the end", {{0, size}, {17, 70000}, {size - 5, 100}}},
+        {"backwards in the middle", {{300000, 5000}, {1000, 300000}}},
+    };
+    for (const auto& c : cases) {
+        zel::file_input_stream in(data_folder() / "big.bin");
+        ASSERT_EQ(in.size(), size);
+        for (const step& s : c.steps) {
+            in.seek(s.seek_to);
+            std::string got(s.count, '\0');
+            const std::uint64_t expected = std::min(s.count, size - s.seek_to);
+            ASSERT_EQ(in.read(got.data(), s.count), expected) << c.what << " at " << s.seek_to;
+            got.resize(expected);
+            EXPECT_TRUE(got == content.substr(s.seek_to, expected)) << c.what << " at " << s.seek_to;
+            EXPECT_EQ(in.position(), s.seek_to + expected) << c.what;
+        }
+    }
+    zel::file_input_stream skipping(data_folder() / "big.bin");
+    EXPECT_EQ(skipping.skip(600000), 600000u);
+    char byte = 0;
+    ASSERT_EQ(skipping.read(&byte, 1), 1u);
+    EXPECT_EQ(byte, content[600000]);
+}
+
+TEST_F(Archive, CompressedEntryLongerThanItsSizeFails) {
+    archive_writer writer;
+    writer.add("c.bin", std::string(4000, 'c'), compression::always);
+    writer.write(file("good.dat"));
+    archive good(file("good.dat"), data_folder());
+    const auto* e = good.find(zel::resolve_content_path(data_folder() / "c.bin"));
+    ASSERT_NE(e, nullptr);
+    const std::string stored = disk_bytes(file("good.dat")).substr(e->offset);
+    std::string index = archive_writer::index_bytes(43, {{"c.bin", 3999, static_cast<std::uint32_t>(e->stored_size)}});
+    zel::content_scramble::scramble(index.data(), index.size());
+    write_raw(file("short.dat"), index + stored, false);
+    archive shorter(file("short.dat"), file("other"));
+    try {
+        read_all(file("other") / "c.bin");
         FAIL();
     } catch (const zel::native_file_error& error) {
         EXPECT_EQ(error.message().rfind("decompress() ", 0), 0u) << error.message();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "platform/d3d12/d3d12.hpp"
@@ -195,6 +196,85 @@ TEST_F(QueueStandIn, TextureCopiesMoveTexelsBetweenFootprintsAndSubresources) {
     EXPECT_EQ(bytes[2048 + 7], 3);    // two texels of four bytes
     EXPECT_EQ(bytes[2048 + 8], 0);    // nothing past the box
     EXPECT_EQ(bytes[2048 + 256], 4);  // row 3
+}
+
+}  // namespace
+
+namespace {
+
+// A render-target clear writes its texel into exactly the texels of the view
+// or of its rectangles (clamped to the texture), row by row, and nothing in
+// the row padding or outside the rectangles.
+TEST_F(QueueStandIn, RenderTargetClearsFillTheViewOrItsRectangles) {
+    constexpr UINT height = 5;
+    struct clear_case {
+        const char* what;
+        UINT width;  // 64 RGBA8 texels fill a 256-byte row pitch exactly: rows back to back
+        DXGI_FORMAT format;
+        std::array<FLOAT, 4> colour;
+        std::vector<D3D12_RECT> rects;
+        std::vector<std::uint8_t> texel;
+    };
+    const std::array<FLOAT, 4> orange = {1.0f, 0.5f, 0.0f, 1.0f};
+    std::vector<std::uint8_t> float_texel(16);
+    std::memcpy(float_texel.data(), orange.data(), 16);
+    const clear_case cases[] = {
+        {"whole view, padded rows", 70, DXGI_FORMAT_R8G8B8A8_UNORM, orange, {}, {255, 128, 0, 255}},
+        {"whole view, rows back to back", 64, DXGI_FORMAT_R8G8B8A8_UNORM, orange, {}, {255, 128, 0, 255}},
+        {"one byte value", 64, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 1, 1, 1}, {{0, 1, 64, 4}}, {255, 255, 255, 255}},
+        {"rectangles, one reaching past the edges, one empty",
+         70,
+         DXGI_FORMAT_R8G8B8A8_UNORM,
+         orange,
+         {{3, 1, 40, 3}, {60, -2, 90, 2}, {10, 4, 10, 5}},
+         {255, 128, 0, 255}},
+        {"sixteen-byte texels", 70, DXGI_FORMAT_R32G32B32A32_FLOAT, orange, {{1, 0, 69, 5}}, float_texel},
+    };
+    const auto default_heap = heap_of(D3D12_HEAP_TYPE_DEFAULT);
+    const D3D12_DESCRIPTOR_HEAP_DESC heap_desc{D3D12_DESCRIPTOR_HEAP_TYPE_RTV, 1, D3D12_DESCRIPTOR_HEAP_FLAG_NONE, 1};
+    released<ID3D12DescriptorHeap> views;
+    ASSERT_EQ(device.p->CreateDescriptorHeap(&heap_desc, IID_PPV_ARGS(views.out())), S_OK);
+    const D3D12_CPU_DESCRIPTOR_HANDLE view = views.p->GetCPUDescriptorHandleForHeapStart();
+    ASSERT_EQ(list.p->Close(), S_OK);  // made open; each case records its own clear
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UINT width = c.width;
+        const D3D12_RESOURCE_DESC desc{D3D12_RESOURCE_DIMENSION_TEXTURE2D, 0, width, height, 1, 1, c.format, {1, 0},
+                                       D3D12_TEXTURE_LAYOUT_UNKNOWN, D3D12_RESOURCE_FLAG_ALLOW_RENDER_TARGET};
+        released<ID3D12Resource> target;
+        ASSERT_EQ(device.p->CreateCommittedResource(&default_heap, D3D12_HEAP_FLAG_NONE, &desc,
+                                                    D3D12_RESOURCE_STATE_RENDER_TARGET, nullptr,
+                                                    IID_PPV_ARGS(target.out())),
+                  S_OK);
+        D3D12_PLACED_SUBRESOURCE_FOOTPRINT layout{};
+        UINT64 total = 0;
+        device.p->GetCopyableFootprints(&desc, 0, 1, 0, &layout, nullptr, nullptr, &total);
+        auto* bytes = reinterpret_cast<std::uint8_t*>(platform::d3d12::resource_bytes(target.p));
+        std::memset(bytes, 0xEE, total);
+        device.p->CreateRenderTargetView(target.p, nullptr, view);
+        ASSERT_EQ(allocator.p->Reset(), S_OK);
+        ASSERT_EQ(list.p->Reset(allocator.p, nullptr), S_OK);
+        list.p->ClearRenderTargetView(view, c.colour.data(), static_cast<UINT>(c.rects.size()),
+                                      c.rects.empty() ? nullptr : c.rects.data());
+        ASSERT_EQ(list.p->Close(), S_OK);
+        execute(queue[0].p);
+
+        const std::size_t texel_size = c.texel.size();
+        auto inside = [&](UINT x, UINT y) {
+            if (c.rects.empty()) return true;
+            for (const auto& r : c.rects)
+                if (LONG(x) >= r.left && LONG(x) < r.right && LONG(y) >= r.top && LONG(y) < r.bottom) return true;
+            return false;
+        };
+        for (UINT y = 0; y < height; ++y) {
+            const std::uint8_t* row = bytes + layout.Offset + std::size_t{y} * layout.Footprint.RowPitch;
+            for (UINT x = 0; x < width; ++x)
+                for (std::size_t b = 0; b < texel_size; ++b)
+                    ASSERT_EQ(row[x * texel_size + b], inside(x, y) ? c.texel[b] : 0xEE) << x << ", " << y;
+            for (std::size_t b = width * texel_size; b < layout.Footprint.RowPitch && y + 1 < height; ++b)
+                ASSERT_EQ(row[b], 0xEE) << "padding of row " << y;
+        }
+    }
 }
 
 }  // namespace

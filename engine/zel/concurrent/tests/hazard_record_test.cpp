@@ -43,6 +43,31 @@ TEST_F(HazardRecord, ScanOnTheThresholdFreesAllButProtectedNodes) {
     EXPECT_EQ(record.retired_count(), 0u);
 }
 
+// A thread that only takes tasks collects the nodes of the threads that push
+// them: what its free list cannot hold goes to the spare pool in a batch,
+// and a thread whose free list runs dry takes that batch instead of
+// allocating.
+TEST_F(HazardRecord, FreeNodesBeyondTheLimitServeOtherThreadsWithoutAllocating) {
+    hazard_record& record = hazard_record::current_required();
+    const std::size_t spares_before = hazard_record::spare_count();
+    std::vector<queue_node*> nodes;
+    for (std::size_t i = 0; i < hazard_record::free_list_limit + hazard_record::spare_batch; ++i)
+        nodes.push_back(record.allocate_node());
+    for (queue_node* node : nodes) record.recycle(node);
+    EXPECT_LE(record.free_count(), hazard_record::free_list_limit);
+    ASSERT_GE(hazard_record::spare_count(), spares_before + hazard_record::spare_batch);
+
+    const std::size_t spares = hazard_record::spare_count();
+    run_on_engine_threads(1, [&](std::size_t) {
+        hazard_record& own = hazard_record::current_required();
+        std::vector<queue_node*> taken;
+        for (std::size_t i = 0; i < hazard_record::spare_batch; ++i) taken.push_back(own.allocate_node());
+        EXPECT_EQ(own.allocated_count(), 0u);
+        EXPECT_EQ(hazard_record::spare_count(), spares - hazard_record::spare_batch);
+        for (queue_node* node : taken) own.recycle(node);
+    });
+}
+
 TEST_F(HazardRecord, RowsOutsideTheTableOrAlreadyOwnedAreRefused) {
     struct case_t {
         std::uint64_t index;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
+#include "engine/zel/concurrent/dispatching_task.hpp"
 #include "engine/zel/concurrent/light_binary_semaphore.hpp"
 #include "engine/zel/concurrent/tests/engine_threads.hpp"
 #include "engine/zel/concurrent/tests/recording_task.hpp"
@@ -203,6 +206,157 @@ TEST_F(ThreadAwareTaskSink, WaitingRunOneSleepsUntilAPushOrAStop) {
     EXPECT_FALSE(sink.run_one(true));  // woken by the stop
     t.join();
     EXPECT_EQ(log.snapshot(), Names{"woken"});
+}
+
+// Waits, without hanging a loaded machine forever, until `done` holds.
+template <class Condition>
+bool eventually(Condition done) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Three threads sleep; each push of shared work wakes one of them per task
+// it brings, never all of them.
+TEST_F(ThreadAwareTaskSink, SharedWorkWakesOnlyAsManySleepingThreadsAsItBrings) {
+    thread_aware_task_sink sink(4);
+    run_log log;
+    run_on_engine_threads(4, [&](std::size_t i) {
+        if (i > 0) {
+            while (sink.run_one(true)) {
+            }
+            return;
+        }
+        auto all_asleep_after = [&](std::size_t runs) {
+            return eventually([&] { return log.snapshot().size() == runs && sink.sleeping_count() == 3; });
+        };
+        ASSERT_TRUE(all_asleep_after(0));
+        const std::uint64_t before = sink.threads_woken();
+        sink.push(recording(log, "one"));
+        EXPECT_EQ(sink.threads_woken(), before + 1);
+        ASSERT_TRUE(all_asleep_after(1));
+        const std::shared_ptr<task> two[] = {recording(log, "two"), recording(log, "three")};
+        sink.push_many(two, 2);
+        EXPECT_EQ(sink.threads_woken(), before + 3);
+        ASSERT_TRUE(all_asleep_after(3));
+        sink.stop();
+    });
+    EXPECT_EQ(log.snapshot().size(), 3u);
+}
+
+class logged_node : public dispatching_task {
+public:
+    logged_node(run_log& log, std::string name, int priority, bool bound)
+        : dispatching_task(name), log_(log), priority_(priority), bound_(bound) {}
+    int priority() const override { return priority_; }
+    bool is_thread_bound() const override { return bound_; }
+    std::function<void()> also;  // run after logging, when set
+
+protected:
+    void execute_dispatched() override {
+        log_.add(name());
+        if (also) also();
+    }
+
+private:
+    run_log& log_;
+    int priority_;
+    bool bound_;
+};
+
+// A finished node's first unbound top-priority successor runs next on the
+// same thread, within the same run_one; everything else goes through the
+// queues, and the pending count stays exact throughout.
+TEST_F(ThreadAwareTaskSink, FinishedNodesHandTheirFirstTopPrioritySuccessorToTheSameThread) {
+    struct successor {
+        std::string name;
+        int priority;
+        bool bound;
+    };
+    const struct {
+        const char* what;
+        std::vector<successor> after_a;  // successors of a, in order; each also follows the one before
+        bool chain;                      // true: b follows a, c follows b; false: all follow a
+        Names first_call;
+    } cases[] = {
+        {"a chain runs in one call", {{"b", 2, false}, {"c", 2, false}}, true, {"a", "b", "c"}},
+        {"lower priority is queued", {{"b", 1, false}}, true, {"a"}},
+        {"bound is queued", {{"b", 2, true}}, true, {"a"}},
+        {"only the first of several", {{"b", 2, false}, {"c", 2, false}}, false, {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        thread_aware_task_sink sink(1);
+        run_log log;
+        auto a = std::make_shared<logged_node>(log, "a", 2, false);
+        std::vector<std::shared_ptr<logged_node>> nodes{a};
+        for (const auto& s : c.after_a) {
+            nodes.push_back(std::make_shared<logged_node>(log, s.name, s.priority, s.bound));
+            (c.chain ? nodes[nodes.size() - 2] : a)->add_successor(nodes.back());
+        }
+        a->dispatch(sink);
+        EXPECT_TRUE(sink.run_one(false));
+        EXPECT_EQ(log.snapshot(), c.first_call);
+        EXPECT_EQ(sink.pending_count(), static_cast<std::int64_t>(nodes.size() - c.first_call.size()));
+        run_all(sink);
+        EXPECT_EQ(log.snapshot().size(), nodes.size());
+        EXPECT_EQ(sink.pending_count(), 0);
+        EXPECT_TRUE(is_set(sink.idle_event()));
+    }
+}
+
+// A node with more successors than one batch queues them all, each once.
+TEST_F(ThreadAwareTaskSink, WideFanOutQueuesEverySuccessorOnce) {
+    thread_aware_task_sink sink(1);
+    run_log log;
+    auto a = std::make_shared<logged_node>(log, "a", 2, false);
+    std::vector<std::shared_ptr<logged_node>> successors;
+    for (int i = 0; i < 150; ++i) {
+        successors.push_back(std::make_shared<logged_node>(log, "s" + std::to_string(i), i % 3, false));
+        a->add_successor(successors.back());
+    }
+    a->dispatch(sink);
+    EXPECT_TRUE(sink.run_one(false));
+    EXPECT_EQ(log.snapshot(), (Names{"a", "s2"}));  // the first of the top priority runs next
+    EXPECT_EQ(sink.pending_count(), 149);
+    run_all(sink);
+    auto names = log.snapshot();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names.size(), 151u);
+    EXPECT_EQ(sink.pending_count(), 0);
+}
+
+// A chain runs on in one call only while no bound work of its priority waits
+// for the thread, and for at most max_continuations nodes; the rest goes back
+// to the queue and runs in later calls.
+TEST_F(ThreadAwareTaskSink, LongChainsAndWaitingBoundWorkReturnToTheQueue) {
+    thread_aware_task_sink sink(1);
+    run_log log;
+    std::vector<std::shared_ptr<logged_node>> chain;
+    const unsigned length = thread_aware_task_sink::max_continuations + 10;
+    for (unsigned i = 0; i < length; ++i) {
+        chain.push_back(std::make_shared<logged_node>(log, "n" + std::to_string(i), 2, false));
+        if (i > 0) chain[i - 1]->add_successor(chain[i]);
+    }
+    chain[3]->also = [&] { sink.push(recording(log, "bound", 2, true, 0)); };
+    chain.front()->dispatch(sink);
+    auto ran = [&] { return log.snapshot().size(); };
+
+    EXPECT_TRUE(sink.run_one(false));
+    EXPECT_EQ(ran(), 4u);  // n0 to n3; n3 pushed bound work, so n4 waits in the queue
+    EXPECT_TRUE(sink.run_one(false));
+    EXPECT_EQ(log.snapshot().back(), "bound");
+    EXPECT_TRUE(sink.run_one(false));
+    EXPECT_EQ(ran(), 5u + thread_aware_task_sink::max_continuations);
+    EXPECT_EQ(sink.pending_count(), 1);
+    EXPECT_TRUE(sink.run_one(false));
+    EXPECT_EQ(ran(), length + 1);
+    EXPECT_EQ(sink.pending_count(), 0);
+    EXPECT_FALSE(sink.run_one(false));
 }
 
 TEST_F(ThreadAwareTaskSink, TaskExceptionReachesTheCallerWithPendingCountCorrect) {
