@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/zel/graphics/basic_shader_constant_updater.hpp"
+#include "engine/zel/graphics/tests/constant_section.hpp"
 
 namespace {
 
@@ -19,25 +20,8 @@ using float3 = zel::math::vector<float, 3>;
 using float4 = zel::math::vector<float, 4>;
 using int4 = zel::math::vector<int, 4>;
 
-constexpr std::uint8_t fill = 0xCD;
-
-// A section of filler bytes and a writer over it.
-struct section {
-    explicit section(std::int32_t size = 512) : bytes(static_cast<std::size_t>(size), fill), writer(bytes.data(), size) {}
-    template <class T>
-    T at(std::size_t offset) const {
-        T value;
-        std::memcpy(&value, bytes.data() + offset, sizeof value);
-        return value;
-    }
-    bool untouched(std::size_t from, std::size_t to) const {
-        for (std::size_t i = from; i < to; ++i)
-            if (bytes[i] != fill) return false;
-        return true;
-    }
-    std::vector<std::uint8_t> bytes;
-    constant_writer writer;
-};
+using zel::graphics::testing::fill;
+using zel::graphics::testing::section;
 
 TEST(basic_shader_constant_updater, a_true_bool_is_a_32_bit_one) {
     basic_shader_constant_updater<bool> flag;

@@ -1,0 +1,3 @@
+void MaterialAlphaTest(MaterialPSInput input, float2 uv)
+{
+}

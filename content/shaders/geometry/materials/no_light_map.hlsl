@@ -1,0 +1,4 @@
+float3 MaterialLightMap(MaterialPSInput input)
+{
+    return 0;
+}

@@ -1,0 +1,4 @@
+float2 MaterialParallax(MaterialPSInput input, float2 uv)
+{
+    return uv;
+}

@@ -1,0 +1,4 @@
+float2 MaterialUV(MaterialPSInput input)
+{
+    return input.TexCoord;
+}

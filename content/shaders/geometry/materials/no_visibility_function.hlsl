@@ -1,0 +1,3 @@
+void MaterialVisibility(MaterialPSInput input)
+{
+}

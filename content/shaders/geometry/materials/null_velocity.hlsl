@@ -1,0 +1,3 @@
+void MaterialWriteVelocity(MaterialPSInput input, inout MaterialPSOutput output)
+{
+}
