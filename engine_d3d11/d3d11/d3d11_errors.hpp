@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/zel/exceptions/contextual_exception.hpp"
+#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "platform/win32/win32.hpp"
 
 namespace zel::d3d11 {

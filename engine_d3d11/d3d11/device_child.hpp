@@ -3,6 +3,8 @@
 // views, contexts), and the device's collection of children.
 #include <vector>
 
+#include "engine_d3d11/core/tree_namespaces.hpp"
+
 namespace zel::d3d11 {
 
 class device_child;

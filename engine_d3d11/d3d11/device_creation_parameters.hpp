@@ -6,6 +6,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "engine/zel/logging/log_registry.hpp"
+#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "engine_d3d11/dxgi/adapter.hpp"
 #include "platform/d3d11/d3d11.hpp"
 

@@ -2,6 +2,7 @@
 // The obtained feature level with the capabilities probed at device
 // creation, condensed into what the renderer asks: shader profile numbers,
 // back-buffer formats and optional paths.
+#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "platform/d3d11/d3d11.hpp"
 
 namespace zel::d3d11 {

@@ -6,6 +6,7 @@
 
 #include "engine/zel/light_mutex.hpp"
 #include "engine/zel/logging/log_registry.hpp"
+#include "engine_d3d11/core/tree_namespaces.hpp"
 
 namespace zel::d3d11 {
 

@@ -15,6 +15,10 @@ matrix4 multiply(const matrix4& a, const matrix4& b);
 // that a point r is on its positive side when q·(r, 1) ≥ 0.
 plane plane_from_homogeneous(const std::array<float, 4>& q);
 
+// Carries a plane given in local space into the reference space, whose
+// reference-to-local matrix is `inverse_of_local_to_reference`.
+plane transform_local_plane(const plane& local, const matrix4& inverse_of_local_to_reference);
+
 // Row i of m.
 std::array<float, 4> row(const matrix4& m, int i);
 

@@ -1,0 +1,45 @@
+#include "engine_d3d11/core/volume_convex_space.hpp"
+
+#include "engine/zel/exceptions/any_error.hpp"
+#include "engine/zel/math/inverse.hpp"
+#include "engine/zel/math/matrix_helpers.hpp"
+#include "engine/zel/math/matrix_not_invertible.hpp"
+
+namespace zel::math {
+inline namespace d3d11 {
+namespace {
+
+[[noreturn]] void classification_not_implemented() {
+    throw exceptions::any_error("volume_convex_space::do_intersection() not implemented");
+}
+
+}  // namespace
+
+void volume_convex_space::update_planes() {
+    if (planes_valid) return;
+    const auto inv = inverse(local_to_reference);
+    if (!inv) matrix_not_invertible::raise("volume_convex_space local_to_reference not invertible");
+    reference_planes_.resize(local_planes.size());
+    for (std::size_t i = 0; i < local_planes.size(); ++i)
+        reference_planes_[i] = transform_local_plane(local_planes[i], *inv);
+    planes_valid = true;
+}
+
+template <class Bound>
+bool volume_convex_space::intersects(const Bound& b) {
+    update_planes();
+    // s > r is false for a NaN distance: such a bound is kept.
+    for (const plane& pl : reference_planes_)
+        if (pl.distance(b.centre) > extent_along(b, pl.normal())) return false;
+    return true;
+}
+
+bool volume_convex_space::intersects_oriented_box(const oriented_box& b) { return intersects(b); }
+bool volume_convex_space::intersects_box(const box& b) { return intersects(b); }
+bool volume_convex_space::intersects_sphere(const sphere& s) { return intersects(s); }
+int volume_convex_space::classify_oriented_box(const oriented_box&) { classification_not_implemented(); }
+int volume_convex_space::classify_box(const box&) { classification_not_implemented(); }
+int volume_convex_space::classify_sphere(const sphere&) { classification_not_implemented(); }
+
+}  // namespace d3d11
+}  // namespace zel::math
