@@ -1,17 +1,15 @@
 #pragma once
 // Object graphs of the Direct3D 11 programs' converted assets. Each object
-// and each class name is written once and referred to by number afterwards:
-// an object reference is a 7-bit number k, and k equal to the count of
-// objects read so far introduces a new object (a class reference, then the
-// object's own fields); a class reference c equal to the count of class names
-// introduces a new name (its string follows). Numbers and strings are the
-// engine core's data stream encodings, read little-endian.
+// and each class name is written once and referred to by number afterwards;
+// the byte format and its reading are the engine core's
+// (object_reference_table), over the core's little-endian data stream. This
+// tree's objects have an interface of their own.
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/zel/data_input_stream.hpp"
+#include "engine/zel/object_reference_table.hpp"
 #include "engine_d3d11/core/tree_namespaces.hpp"
 
 namespace zel {
@@ -30,7 +28,7 @@ class object_input_stream : public data_input_stream {
 public:
     // How deeply new objects may nest inside the fields of other new
     // objects; deeper data is refused instead of exhausting the stack.
-    static constexpr std::size_t max_nesting = 1000;
+    static constexpr std::size_t max_nesting = object_reference_table<internalizable>::max_nesting;
 
     explicit object_input_stream(input_stream& source) : data_input_stream(source, 0, false) {}
 
@@ -45,8 +43,8 @@ public:
     // The class name the next class reference denotes.
     const std::string& read_class_reference();
 
-    std::size_t object_count() const { return objects_.size(); }
-    std::size_t class_count() const { return class_names_.size(); }
+    std::size_t object_count() const { return table_.object_count(); }
+    std::size_t class_count() const { return table_.class_count(); }
 
 protected:
     // A new object of the named class; the reader of a concrete kind of asset
@@ -54,9 +52,7 @@ protected:
     virtual internalizable* create_object(const std::string& class_name) = 0;
 
 private:
-    std::vector<std::string> class_names_;
-    std::vector<std::shared_ptr<internalizable>> objects_;
-    std::size_t nesting_ = 0;
+    object_reference_table<internalizable> table_;
 };
 
 }  // namespace d3d11

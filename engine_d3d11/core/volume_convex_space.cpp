@@ -19,19 +19,15 @@ void volume_convex_space::update_planes() {
     if (planes_valid) return;
     const auto inv = inverse(local_to_reference);
     if (!inv) matrix_not_invertible::raise("volume_convex_space local_to_reference not invertible");
-    reference_planes_.resize(local_planes.size());
-    for (std::size_t i = 0; i < local_planes.size(); ++i)
-        reference_planes_[i] = transform_local_plane(local_planes[i], *inv);
+    transform_local_planes(local_planes, *inv, reference_planes_);
     planes_valid = true;
 }
 
 template <class Bound>
 bool volume_convex_space::intersects(const Bound& b) {
     update_planes();
-    // s > r is false for a NaN distance: such a bound is kept.
-    for (const plane& pl : reference_planes_)
-        if (pl.distance(b.centre) > extent_along(b, pl.normal())) return false;
-    return true;
+    // A NaN distance is never beyond a plane: such a bound is kept.
+    return !beyond_some_plane(reference_planes_.data(), reference_planes_.data() + reference_planes_.size(), b);
 }
 
 bool volume_convex_space::intersects_oriented_box(const oriented_box& b) { return intersects(b); }

@@ -48,6 +48,11 @@ plane transform_local_plane(const plane& local, const matrix4& inv) {
     return plane_from_homogeneous(t);
 }
 
+void transform_local_planes(const std::vector<plane>& local, const matrix4& inv, std::vector<plane>& reference) {
+    reference.resize(local.size());
+    for (std::size_t i = 0; i < local.size(); ++i) reference[i] = transform_local_plane(local[i], inv);
+}
+
 std::array<float, 4> row(const matrix4& m, int i) { return {m[i][0], m[i][1], m[i][2], m[i][3]}; }
 
 plane left_clip_plane(const matrix4& m) { return outward(add(row(m, 3), row(m, 0), 1.0f)); }

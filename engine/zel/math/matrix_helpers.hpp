@@ -1,6 +1,7 @@
 #pragma once
 // Matrix and geometry helpers shared by the camera, light and culling code.
 #include <array>
+#include <vector>
 
 #include "engine/zel/math/bounds.hpp"
 #include "engine/zel/math/matrix.hpp"
@@ -18,6 +19,9 @@ plane plane_from_homogeneous(const std::array<float, 4>& q);
 // Carries a plane given in local space into the reference space, whose
 // reference-to-local matrix is `inverse_of_local_to_reference`.
 plane transform_local_plane(const plane& local, const matrix4& inverse_of_local_to_reference);
+// The same for each plane of `local`, into `reference` (resized to match).
+void transform_local_planes(const std::vector<plane>& local, const matrix4& inverse_of_local_to_reference,
+                            std::vector<plane>& reference);
 
 // Row i of m.
 std::array<float, 4> row(const matrix4& m, int i);
