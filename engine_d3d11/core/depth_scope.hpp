@@ -4,10 +4,7 @@
 // ends, however it ends.
 #include <cstdint>
 
-#include "engine_d3d11/core/tree_namespaces.hpp"
-
-namespace zel {
-inline namespace d3d11 {
+namespace zel::inline d3d11 {
 
 class depth_scope {
 public:
@@ -23,5 +20,4 @@ private:
     bool active_;
 };
 
-}  // namespace d3d11
-}  // namespace zel
+}  // namespace zel::d3d11

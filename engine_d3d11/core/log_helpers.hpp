@@ -3,14 +3,10 @@
 // messages go through the engine core's log and log_at, which this tree
 // shares; log_error is this tree's own short form.
 #include "engine/zel/logging/log.hpp"
-#include "engine_d3d11/core/tree_namespaces.hpp"
-
-namespace zel::logging {
-inline namespace d3d11 {
+namespace zel::logging::inline d3d11 {
 
 // Writes the message at the error level, unless the log is disabled or the
 // error level is muted. A null message is written as empty text.
 void log_error(const char* message);
 
-}  // namespace d3d11
-}  // namespace zel::logging
+}  // namespace zel::logging::d3d11

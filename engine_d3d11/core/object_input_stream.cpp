@@ -1,7 +1,6 @@
 #include "engine_d3d11/core/object_input_stream.hpp"
 
-namespace zel {
-inline namespace d3d11 {
+namespace zel::inline d3d11 {
 
 const std::string& object_input_stream::read_class_reference() { return table_.read_class(*this); }
 
@@ -9,5 +8,4 @@ void object_input_stream::read_object_reference(std::shared_ptr<internalizable>&
     table_.read_object(*this, out, [this](const std::string& class_name) { return create_object(class_name); });
 }
 
-}  // namespace d3d11
-}  // namespace zel
+}  // namespace zel::d3d11

@@ -10,10 +10,7 @@
 
 #include "engine/zel/data_input_stream.hpp"
 #include "engine/zel/object_reference_table.hpp"
-#include "engine_d3d11/core/tree_namespaces.hpp"
-
-namespace zel {
-inline namespace d3d11 {
+namespace zel::inline d3d11 {
 
 class object_input_stream;
 
@@ -55,5 +52,4 @@ private:
     object_reference_table<internalizable> table_;
 };
 
-}  // namespace d3d11
-}  // namespace zel
+}  // namespace zel::d3d11

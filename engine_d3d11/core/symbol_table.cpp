@@ -5,8 +5,7 @@
 
 #include "engine/zel/light_mutex.hpp"
 
-namespace zel {
-inline namespace d3d11 {
+namespace zel::inline d3d11 {
 
 struct symbol_table::record {
     struct entry {
@@ -97,5 +96,4 @@ symbol::~symbol() {
 
 std::string symbol::name() const { return table_ ? table_->name_of(index_) : std::string(); }
 
-}  // namespace d3d11
-}  // namespace zel
+}  // namespace zel::d3d11

@@ -9,10 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine_d3d11/core/tree_namespaces.hpp"
-
-namespace zel {
-inline namespace d3d11 {
+namespace zel::inline d3d11 {
 
 class symbol_table;
 
@@ -76,5 +73,4 @@ private:
     std::unique_ptr<record> record_;
 };
 
-}  // namespace d3d11
-}  // namespace zel
+}  // namespace zel::d3d11

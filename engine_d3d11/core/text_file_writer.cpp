@@ -6,8 +6,7 @@
 #include "engine/zel/exceptions/context.hpp"
 #include "engine/zel/io_exception.hpp"
 
-namespace zel::logging {
-inline namespace d3d11 {
+namespace zel::logging::inline d3d11 {
 namespace {
 
 [[noreturn]] void throw_file_error(const std::string& path, DWORD code, const char* what) {
@@ -50,5 +49,4 @@ void text_file_writer::write(const std::string& text) {
         throw_file_error(path_, GetLastError(), "Writing to text file failed");
 }
 
-}  // namespace d3d11
-}  // namespace zel::logging
+}  // namespace zel::logging::d3d11

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "engine/zel/logging/text_writer.hpp"
-#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "platform/win32/win32.hpp"
 
-namespace zel::logging {
-inline namespace d3d11 {
+namespace zel::logging::inline d3d11 {
 
 class text_file_writer : public text_writer {
 public:
@@ -35,5 +33,4 @@ private:
     bool append_;
 };
 
-}  // namespace d3d11
-}  // namespace zel::logging
+}  // namespace zel::logging::d3d11

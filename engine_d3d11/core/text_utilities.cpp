@@ -4,8 +4,7 @@
 #include <boost/format.hpp>
 #include <boost/lexical_cast.hpp>
 
-namespace zel {
-inline namespace d3d11 {
+namespace zel::inline d3d11 {
 
 std::string to_text(std::int32_t value) { return boost::lexical_cast<std::string>(value); }
 std::string to_text(std::uint64_t value) { return boost::lexical_cast<std::string>(value); }
@@ -24,5 +23,4 @@ bool paths_equal(const std::string& a, const std::string& b) {
     return true;
 }
 
-}  // namespace d3d11
-}  // namespace zel
+}  // namespace zel::d3d11

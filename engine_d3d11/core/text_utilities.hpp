@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine_d3d11/core/tree_namespaces.hpp"
-
-namespace zel {
-inline namespace d3d11 {
+namespace zel::inline d3d11 {
 
 // Decimal text.
 std::string to_text(std::int32_t value);
@@ -24,5 +21,4 @@ std::string join_paths(const std::string& first, const std::string& second);
 // matters.
 bool paths_equal(const std::string& a, const std::string& b);
 
-}  // namespace d3d11
-}  // namespace zel
+}  // namespace zel::d3d11

@@ -5,8 +5,7 @@
 
 #include "engine/zel/exceptions/any_error.hpp"
 
-namespace zel {
-inline namespace d3d11 {
+namespace zel::inline d3d11 {
 namespace {
 
 // Timers are made on many threads (workers' statistics, the window
@@ -108,5 +107,4 @@ timer::period_calls timer::set_period_calls(period_calls calls) {
     return previous;
 }
 
-}  // namespace d3d11
-}  // namespace zel
+}  // namespace zel::d3d11

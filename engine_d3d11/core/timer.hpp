@@ -5,11 +5,9 @@
 // measure an interval as the difference of two now_ms readings of one timer.
 #include <cstdint>
 
-#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "platform/win32/win32.hpp"
 
-namespace zel {
-inline namespace d3d11 {
+namespace zel::inline d3d11 {
 
 class timer {
 public:
@@ -53,5 +51,4 @@ public:
 // leaves 64 bits (a 1 GHz counter times 1000 would after 107 days).
 std::int64_t counter_to_ms(std::int64_t count, std::int64_t frequency);
 
-}  // namespace d3d11
-}  // namespace zel
+}  // namespace zel::d3d11

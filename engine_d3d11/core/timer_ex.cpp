@@ -1,6 +1,6 @@
 #include "engine_d3d11/core/timer_ex.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 TimerEx& TimerEx::instance() {
     static TimerEx recorder;

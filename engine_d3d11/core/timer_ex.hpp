@@ -2,11 +2,9 @@
 // The process-wide timing recorder the renderers consult around expensive
 // passes. It is made disabled and without a device and nothing enables it:
 // callers test `enabled` and, while it is false, call nothing else.
-#include "engine_d3d11/core/tree_namespaces.hpp"
-
 class ID3D11Device;
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class TimerEx {
 public:

@@ -3,8 +3,7 @@
 #include "engine/zel/math/inverse.hpp"
 #include "engine/zel/math/matrix_not_invertible.hpp"
 
-namespace zel::math {
-inline namespace d3d11 {
+namespace zel::math::inline d3d11 {
 
 volume::~volume() = default;
 
@@ -16,5 +15,4 @@ void volume::set_local_to_reference(const matrix4& m) {
     invalidate_planes();
 }
 
-}  // namespace d3d11
-}  // namespace zel::math
+}  // namespace zel::math::d3d11

@@ -11,10 +11,7 @@
 // distance is NaN.
 #include "engine/zel/math/bounds.hpp"
 #include "engine/zel/math/matrix.hpp"
-#include "engine_d3d11/core/tree_namespaces.hpp"
-
-namespace zel::math {
-inline namespace d3d11 {
+namespace zel::math::inline d3d11 {
 
 class volume {
 public:
@@ -58,5 +55,4 @@ public:
     void invalidate_planes() override {}
 };
 
-}  // namespace d3d11
-}  // namespace zel::math
+}  // namespace zel::math::d3d11

@@ -5,8 +5,7 @@
 #include "engine/zel/math/matrix_helpers.hpp"
 #include "engine/zel/math/matrix_not_invertible.hpp"
 
-namespace zel::math {
-inline namespace d3d11 {
+namespace zel::math::inline d3d11 {
 namespace {
 
 [[noreturn]] void classification_not_implemented() {
@@ -37,5 +36,4 @@ int volume_convex_space::classify_oriented_box(const oriented_box&) { classifica
 int volume_convex_space::classify_box(const box&) { classification_not_implemented(); }
 int volume_convex_space::classify_sphere(const sphere&) { classification_not_implemented(); }
 
-}  // namespace d3d11
-}  // namespace zel::math
+}  // namespace zel::math::d3d11

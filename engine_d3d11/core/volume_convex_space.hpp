@@ -6,8 +6,7 @@
 
 #include "engine_d3d11/core/volume.hpp"
 
-namespace zel::math {
-inline namespace d3d11 {
+namespace zel::math::inline d3d11 {
 
 class volume_convex_space : public volume {
 public:
@@ -42,5 +41,4 @@ private:
     std::vector<plane> reference_planes_;
 };
 
-}  // namespace d3d11
-}  // namespace zel::math
+}  // namespace zel::math::d3d11

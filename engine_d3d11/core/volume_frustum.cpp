@@ -4,8 +4,7 @@
 #include "engine/zel/math/matrix_helpers.hpp"
 #include "engine/zel/math/matrix_not_invertible.hpp"
 
-namespace zel::math {
-inline namespace d3d11 {
+namespace zel::math::inline d3d11 {
 
 void volume_frustum::set_plane(int index, float a, float b, float c, float d) {
     reference_planes_.at(static_cast<std::size_t>(index)) = plane_from_homogeneous({a, b, c, d});
@@ -71,5 +70,4 @@ int volume_frustum::classify_oriented_box(const oriented_box& b) { return classi
 int volume_frustum::classify_box(const box& b) { return classify(b); }
 int volume_frustum::classify_sphere(const sphere& s) { return classify(s); }
 
-}  // namespace d3d11
-}  // namespace zel::math
+}  // namespace zel::math::d3d11

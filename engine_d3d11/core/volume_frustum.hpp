@@ -9,8 +9,7 @@
 
 #include "engine_d3d11/core/volume.hpp"
 
-namespace zel::math {
-inline namespace d3d11 {
+namespace zel::math::inline d3d11 {
 
 class volume_frustum : public volume {
 public:
@@ -51,5 +50,4 @@ private:
     std::array<plane, 12> reference_planes_{};
 };
 
-}  // namespace d3d11
-}  // namespace zel::math
+}  // namespace zel::math::d3d11

@@ -5,8 +5,7 @@
 
 #include "engine/zel/math/matrix_helpers.hpp"
 
-namespace zel::math {
-inline namespace d3d11 {
+namespace zel::math::inline d3d11 {
 namespace {
 
 // The plane whose normal is −q.xyz and whose offset is q.w.
@@ -38,5 +37,4 @@ void merge_projected_box(const box& b, rectangle& r, const matrix4& m, float nea
 
 box projected_bounds(const matrix4& m) { return near_plane_bounds(m, true); }
 
-}  // namespace d3d11
-}  // namespace zel::math
+}  // namespace zel::math::d3d11

@@ -5,10 +5,7 @@
 // Except for normalized_far_plane they are not normalised.
 #include "engine/zel/math/bounds.hpp"
 #include "engine/zel/math/matrix.hpp"
-#include "engine_d3d11/core/tree_namespaces.hpp"
-
-namespace zel::math {
-inline namespace d3d11 {
+namespace zel::math::inline d3d11 {
 
 plane left_plane(const matrix4& m);    // from m0 + m3
 plane right_plane(const matrix4& m);   // from m3 − m0
@@ -27,5 +24,4 @@ void merge_projected_box(const box& b, rectangle& r, const matrix4& m, float nea
 // and divided by w.
 box projected_bounds(const matrix4& m);
 
-}  // namespace d3d11
-}  // namespace zel::math
+}  // namespace zel::math::d3d11

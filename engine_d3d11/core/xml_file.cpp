@@ -2,12 +2,10 @@
 
 #include "engine/zel/xml_document.hpp"
 
-namespace zel::xml {
-inline namespace d3d11 {
+namespace zel::xml::inline d3d11 {
 
 pugi::xml_parse_result load_file(pugi::xml_document& document, const std::string& path) {
     return load_xml_document(document, path);
 }
 
-}  // namespace d3d11
-}  // namespace zel::xml
+}  // namespace zel::xml::d3d11

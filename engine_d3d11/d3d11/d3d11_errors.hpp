@@ -6,10 +6,9 @@
 #include <string>
 
 #include "engine/zel/exceptions/contextual_exception.hpp"
-#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "platform/win32/win32.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class d3d11_exception : public zel::exceptions::contextual_exception {
 public:

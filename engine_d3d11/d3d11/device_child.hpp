@@ -3,9 +3,7 @@
 // views, contexts), and the device's collection of children.
 #include <vector>
 
-#include "engine_d3d11/core/tree_namespaces.hpp"
-
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class device_child;
 

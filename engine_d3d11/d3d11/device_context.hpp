@@ -3,11 +3,10 @@
 // runtime). The immediate context is made by the device, deferred ones by
 // device_resources::create_deferred_context.
 #include "engine/zel/dxgi/com_ptr.hpp"
-#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "engine_d3d11/d3d11/device_child.hpp"
 #include "platform/d3d11/d3d11.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class device;
 

@@ -7,11 +7,10 @@
 
 #include "engine/zel/dxgi/com_ptr.hpp"
 #include "engine/zel/light_mutex.hpp"
-#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "engine_d3d11/d3d11/resource_memory_statistics.hpp"
 #include "platform/d3d11/d3d11.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class device;
 class deferred_device_context;

@@ -2,10 +2,9 @@
 // The obtained feature level with the capabilities probed at device
 // creation, condensed into what the renderer asks: shader profile numbers,
 // back-buffer formats and optional paths.
-#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "platform/d3d11/d3d11.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 struct device_feature_support {
     bool hardware_pcf_shadows = false;

@@ -4,10 +4,9 @@
 // on lower feature levels.
 #include <boost/shared_ptr.hpp>
 
-#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "engine_d3d11/d3d11/state_objects.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class device_resources;
 

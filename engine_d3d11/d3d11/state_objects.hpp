@@ -2,11 +2,10 @@
 // The three immutable fixed-function state kinds: each owns its native
 // state object and a copy of the description it was made from.
 #include "engine/zel/dxgi/com_ptr.hpp"
-#include "engine_d3d11/core/tree_namespaces.hpp"
 #include "engine_d3d11/d3d11/device_child.hpp"
 #include "platform/d3d11/d3d11.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class device_resources;
 

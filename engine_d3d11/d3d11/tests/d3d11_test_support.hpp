@@ -16,7 +16,7 @@
 #include "platform/machine/faults.hpp"
 #include "platform/machine/machine.hpp"
 
-namespace zel::d3d11::device_testing {
+namespace zel::inline d3d11::device_testing {
 
 // One adapter whose levels reach `max_level` on a runtime of `runtime_minor`.
 inline platform::machine_description machine(int runtime_minor, std::int32_t max_level = D3D_FEATURE_LEVEL_11_1) {
