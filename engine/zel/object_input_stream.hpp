@@ -4,9 +4,9 @@
 // name) and then by the object's own fields.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/zel/data_input_stream.hpp"
+#include "engine/zel/object_reference_table.hpp"
 
 namespace zel {
 
@@ -23,7 +23,7 @@ class object_input_stream : public data_input_stream {
 public:
     // How deeply new objects may nest inside the fields of other new objects;
     // stream data beyond it is rejected instead of exhausting the stack.
-    static constexpr std::size_t max_nesting = 1000;
+    static constexpr std::size_t max_nesting = object_reference_table<internalizable>::max_nesting;
 
     object_input_stream(input_stream& source, std::int32_t version, bool swap_bytes)
         : data_input_stream(source, version, swap_bytes) {}
@@ -38,9 +38,7 @@ protected:
     virtual internalizable* create_object(const std::string& class_name) = 0;
 
 private:
-    std::vector<std::string> class_names_;
-    std::vector<std::shared_ptr<internalizable>> objects_;
-    std::size_t nesting_ = 0;
+    object_reference_table<internalizable> table_;
 };
 
 }  // namespace zel

@@ -5,7 +5,7 @@
 #include "engine/zel/exceptions/context.hpp"
 #include "platform/d3d11/dxerr.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 void d3d11_exception::add_message(const std::string& text) {
     add_context(std::make_shared<zel::exceptions::string_context>(text));

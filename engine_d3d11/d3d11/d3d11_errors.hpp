@@ -8,7 +8,7 @@
 #include "engine/zel/exceptions/contextual_exception.hpp"
 #include "platform/win32/win32.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class d3d11_exception : public zel::exceptions::contextual_exception {
 public:

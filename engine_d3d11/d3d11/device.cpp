@@ -11,7 +11,7 @@
 #include "engine_d3d11/d3d11/device_resources.hpp"
 #include "engine_d3d11/d3d11/feature_level.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 struct device::pimpl {
     std::unique_ptr<detail::basic_device_child_collection> children;

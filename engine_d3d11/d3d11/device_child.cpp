@@ -4,7 +4,7 @@
 
 #include "engine_d3d11/d3d11/d3d11_errors.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 namespace detail {
 
 void basic_device_child_collection::add(device_child* child) { m_children.push_back(child); }

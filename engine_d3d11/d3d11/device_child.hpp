@@ -3,7 +3,7 @@
 // views, contexts), and the device's collection of children.
 #include <vector>
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class device_child;
 

@@ -2,7 +2,7 @@
 
 #include "engine_d3d11/d3d11/device.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 device_context::device_context(d3d11::device& owner, zel::com_ptr<ID3D11DeviceContext> native, bool multi_gpu)
     : device_child(owner.children()), m_native(std::move(native)), m_device(owner), m_multi_gpu(multi_gpu) {}

@@ -9,7 +9,7 @@
 #include "engine_d3d11/dxgi/adapter.hpp"
 #include "platform/d3d11/d3d11.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 struct device_creation_parameters {
     // The adapter to create on; null: the system's default adapter.

@@ -7,7 +7,7 @@
 #include "engine_d3d11/d3d11/device.hpp"
 #include "engine_d3d11/d3d11/device_context.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 namespace {
 
 std::string number(std::int32_t value) { return std::to_string(value); }

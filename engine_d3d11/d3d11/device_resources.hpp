@@ -10,7 +10,7 @@
 #include "engine_d3d11/d3d11/resource_memory_statistics.hpp"
 #include "platform/d3d11/d3d11.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class device;
 class deferred_device_context;

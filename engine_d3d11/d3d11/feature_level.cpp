@@ -2,7 +2,7 @@
 
 #include "engine_d3d11/d3d11/d3d11_errors.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 feature_level::feature_level(D3D_FEATURE_LEVEL native, const D3D11_FEATURE_DATA_THREADING& threading,
                              const D3D11_FEATURE_DATA_D3D10_X_HARDWARE_OPTIONS& d3d10_x_options,

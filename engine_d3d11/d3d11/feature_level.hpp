@@ -4,7 +4,7 @@
 // back-buffer formats and optional paths.
 #include "platform/d3d11/d3d11.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 struct device_feature_support {
     bool hardware_pcf_shadows = false;

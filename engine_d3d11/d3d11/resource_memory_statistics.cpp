@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 resource_memory_statistics::~resource_memory_statistics() {
     if (!m_log) return;

@@ -6,8 +6,7 @@
 
 #include "engine/zel/light_mutex.hpp"
 #include "engine/zel/logging/log_registry.hpp"
-
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 enum resource_kind : std::int32_t {
     resource_kind_buffer = 1,

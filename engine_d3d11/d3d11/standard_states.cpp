@@ -6,7 +6,7 @@
 #include "engine_d3d11/d3d11/device_resources.hpp"
 #include "engine_d3d11/d3d11/feature_level.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 namespace {
 
 D3D11_RASTERIZER_DESC rasterizer(D3D11_FILL_MODE fill, D3D11_CULL_MODE cull, bool depth_clip, bool scissor) {

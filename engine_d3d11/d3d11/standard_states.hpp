@@ -6,7 +6,7 @@
 
 #include "engine_d3d11/d3d11/state_objects.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class device_resources;
 

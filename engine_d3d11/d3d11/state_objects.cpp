@@ -3,7 +3,7 @@
 #include "engine_d3d11/d3d11/device.hpp"
 #include "engine_d3d11/d3d11/device_resources.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 rasterizer_state::rasterizer_state(const device_resources& resources, const D3D11_RASTERIZER_DESC& desc)
     : device_child(resources.device().children()), m_native(resources.create_rasterizer_state(desc)), m_desc(desc) {}

@@ -5,7 +5,7 @@
 #include "engine_d3d11/d3d11/device_child.hpp"
 #include "platform/d3d11/d3d11.hpp"
 
-namespace zel::d3d11 {
+namespace zel::inline d3d11 {
 
 class device_resources;
 

@@ -25,8 +25,12 @@ private:
 
 using namespace platform::win32;
 
-HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD, HANDLE) {
-    if (failed_by_injection("CreateFileW")) return INVALID_HANDLE_VALUE;
+namespace {
+
+// Both forms open the same way; the narrow form's text is UTF-8 here, as is
+// every path on this platform.
+HANDLE create_file(const char* call, const char* path, DWORD access, DWORD disposition) {
+    if (failed_by_injection(call)) return INVALID_HANDLE_VALUE;
     if (!path) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
@@ -42,12 +46,22 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
         case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
         default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
     }
-    const int fd = ::open(narrow(path).c_str(), flags, 0644);
+    const int fd = ::open(path, flags, 0644);
     if (fd < 0) {
         SetLastError(error_from_errno(errno));
         return INVALID_HANDLE_VALUE;
     }
     return register_handle(std::make_shared<file_object>(fd));
+}
+
+}  // namespace
+
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD, HANDLE) {
+    return create_file("CreateFileW", path ? narrow(path).c_str() : nullptr, access, disposition);
+}
+
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD, HANDLE) {
+    return create_file("CreateFileA", path, access, disposition);
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID data, DWORD size, DWORD* written, void*) {

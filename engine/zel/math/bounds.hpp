@@ -45,4 +45,14 @@ inline float extent_along(const box& b, float3 n) {
 }
 inline float extent_along(const sphere& s, float3) { return s.radius; }
 
+// True when the bound lies wholly on the outer side of some plane of
+// [first, last): its centre's distance exceeds its extent along the normal.
+// A NaN distance never counts as beyond.
+template <class Bound>
+bool beyond_some_plane(const plane* first, const plane* last, const Bound& b) {
+    for (; first != last; ++first)
+        if (first->distance(b.centre) > extent_along(b, first->normal())) return true;
+    return false;
+}
+
 }  // namespace zel::math

@@ -38,6 +38,21 @@ plane plane_from_homogeneous(const std::array<float, 4>& q) {
     return {q[0] * k, q[1] * k, q[2] * k, -q[3] * k};
 }
 
+plane transform_local_plane(const plane& local, const matrix4& inv) {
+    // The plane as a homogeneous row vector h (h·(l, 1) = 0 on the plane);
+    // a reference point r has local point inv·r, so h·inv is the plane in
+    // reference space.
+    const float h[4] = {local.a, local.b, local.c, -local.d};
+    std::array<float, 4> t{};
+    for (int j = 0; j < 4; ++j) t[j] = h[0] * inv[0][j] + h[1] * inv[1][j] + h[2] * inv[2][j] + h[3] * inv[3][j];
+    return plane_from_homogeneous(t);
+}
+
+void transform_local_planes(const std::vector<plane>& local, const matrix4& inv, std::vector<plane>& reference) {
+    reference.resize(local.size());
+    for (std::size_t i = 0; i < local.size(); ++i) reference[i] = transform_local_plane(local[i], inv);
+}
+
 std::array<float, 4> row(const matrix4& m, int i) { return {m[i][0], m[i][1], m[i][2], m[i][3]}; }
 
 plane left_clip_plane(const matrix4& m) { return outward(add(row(m, 3), row(m, 0), 1.0f)); }

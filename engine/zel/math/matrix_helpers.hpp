@@ -1,6 +1,7 @@
 #pragma once
 // Matrix and geometry helpers shared by the camera, light and culling code.
 #include <array>
+#include <vector>
 
 #include "engine/zel/math/bounds.hpp"
 #include "engine/zel/math/matrix.hpp"
@@ -14,6 +15,13 @@ matrix4 multiply(const matrix4& a, const matrix4& b);
 // The plane (qx, qy, qz, −qw) / |(qx, qy, qz)| of a homogeneous vector q, so
 // that a point r is on its positive side when q·(r, 1) ≥ 0.
 plane plane_from_homogeneous(const std::array<float, 4>& q);
+
+// Carries a plane given in local space into the reference space, whose
+// reference-to-local matrix is `inverse_of_local_to_reference`.
+plane transform_local_plane(const plane& local, const matrix4& inverse_of_local_to_reference);
+// The same for each plane of `local`, into `reference` (resized to match).
+void transform_local_planes(const std::vector<plane>& local, const matrix4& inverse_of_local_to_reference,
+                            std::vector<plane>& reference);
 
 // Row i of m.
 std::array<float, 4> row(const matrix4& m, int i);

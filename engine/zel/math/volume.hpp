@@ -5,6 +5,7 @@
 // matrix only marks them stale, and the next test rebuilds them.
 #include "engine/zel/math/bounds.hpp"
 #include "engine/zel/math/matrix.hpp"
+#include "engine/zel/math/matrix_helpers.hpp"
 
 namespace zel::math {
 
@@ -36,9 +37,5 @@ public:
     matrix4 local_to_reference = matrix4::identity();
     matrix4 reference_to_local = matrix4::identity();
 };
-
-// Carries a plane given in local space into the reference space, whose
-// reference-to-local matrix is `inverse_of_local_to_reference`.
-plane transform_local_plane(const plane& local, const matrix4& inverse_of_local_to_reference);
 
 }  // namespace zel::math

@@ -2,6 +2,7 @@
 
 #include "engine/zel/exceptions/any_error.hpp"
 #include "engine/zel/math/inverse.hpp"
+#include "engine/zel/math/matrix_helpers.hpp"
 #include "engine/zel/math/matrix_not_invertible.hpp"
 
 namespace zel::math {
@@ -20,18 +21,14 @@ void volume_convex_space::update_planes() {
     if (planes_valid_) return;
     const auto inv = inverse(local_to_reference);
     if (!inv) matrix_not_invertible::raise("volume_convex_space local_to_reference not invertible");
-    reference_planes_.resize(local_planes.size());
-    for (std::size_t i = 0; i < local_planes.size(); ++i)
-        reference_planes_[i] = transform_local_plane(local_planes[i], *inv);
+    transform_local_planes(local_planes, *inv, reference_planes_);
     planes_valid_ = true;
 }
 
 template <class Bound>
 bool volume_convex_space::intersects(const Bound& b) {
     update_planes();
-    for (const plane& pl : reference_planes_)
-        if (pl.distance(b.centre) > extent_along(b, pl.normal())) return false;
-    return true;
+    return !beyond_some_plane(reference_planes_.data(), reference_planes_.data() + reference_planes_.size(), b);
 }
 
 bool volume_convex_space::intersects_oriented_box(const oriented_box& b) { return intersects(b); }

@@ -6,7 +6,7 @@
 namespace {
 
 using namespace zel::d3d11;
-using zel::d3d11::testing::context_texts;
+using zel::d3d11::device_testing::context_texts;
 
 TEST(D3D11Errors, HresultReportsGiveTheSignedCodeTheDescriptionAndTheName) {
     d3d11_error e;

@@ -16,7 +16,7 @@
 #include "platform/machine/faults.hpp"
 #include "platform/machine/machine.hpp"
 
-namespace zel::d3d11::testing {
+namespace zel::inline d3d11::device_testing {
 
 // One adapter whose levels reach `max_level` on a runtime of `runtime_minor`.
 inline platform::machine_description machine(int runtime_minor, std::int32_t max_level = D3D_FEATURE_LEVEL_11_1) {
@@ -68,4 +68,4 @@ inline const char* const vertex_source = R"(
 struct input { float3 position : Position; float2 uv : TexCoord; };
 float4 main(input i) : SV_Position { return float4(i.position + float3(i.uv, 0), 1); })";
 
-}  // namespace zel::d3d11::testing
+}  // namespace zel::d3d11::device_testing

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace zel::d3d11;
-using namespace zel::d3d11::testing;
+using namespace zel::d3d11::device_testing;
 
 const std::string removed_line = "Device removed: " + std::to_string(static_cast<std::int32_t>(DXGI_ERROR_DEVICE_REMOVED));
 

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace zel::d3d11;
-using namespace zel::d3d11::testing;
+using namespace zel::d3d11::device_testing;
 
 constexpr D3D_FEATURE_LEVEL L11_1 = D3D_FEATURE_LEVEL_11_1, L11_0 = D3D_FEATURE_LEVEL_11_0,
                             L10_0 = D3D_FEATURE_LEVEL_10_0, L9_3 = D3D_FEATURE_LEVEL_9_3,

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace zel::d3d11;
-using namespace zel::d3d11::testing;
+using namespace zel::d3d11::device_testing;
 
 using S = standard_states;
 

@@ -163,31 +163,65 @@ TEST(HresultTable, NamesAndTextsKnownValues) {
     EXPECT_EQ(static_cast<std::uint32_t>(DXGI_ERROR_DEVICE_REMOVED), 0x887A0005u);
 }
 
-TEST(Files, WriteAppendAndReadBack) {
-    const std::string path = ::testing::TempDir() + "win32_file_test.txt";
-    const std::wstring wide = platform::win32::widen(path);
-    for (DWORD disposition : {DWORD{CREATE_ALWAYS}, DWORD{OPEN_ALWAYS}}) {
-        HANDLE f = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition, 0, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        LARGE_INTEGER zero{};
-        SetFilePointerEx(f, zero, nullptr, FILE_END);
-        DWORD written = 0;
-        EXPECT_TRUE(WriteFile(f, "abc", 3, &written, nullptr));
-        EXPECT_EQ(written, 3u);
-        CloseHandle(f);
-    }
-    HANDLE f = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    LARGE_INTEGER size{};
-    EXPECT_TRUE(GetFileSizeEx(f, &size));
-    EXPECT_EQ(size.QuadPart, 6);
-    char buffer[8] = {};
-    DWORD read = 0;
-    EXPECT_TRUE(ReadFile(f, buffer, sizeof buffer, &read, nullptr));
-    EXPECT_EQ(std::string(buffer, read), "abcabc");
-    CloseHandle(f);
+// The wide and the narrow form open the same files the same way.
+struct file_opener {
+    const char* name;
+    HANDLE (*open)(const std::string& path, DWORD access, DWORD disposition);
+};
 
-    EXPECT_EQ(CreateFileW(L"/no/such/folder/x", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+const file_opener file_openers[] = {
+    {"CreateFileW",
+     [](const std::string& path, DWORD access, DWORD disposition) {
+         return CreateFileW(platform::win32::widen(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition, 0,
+                            nullptr);
+     }},
+    {"CreateFileA",
+     [](const std::string& path, DWORD access, DWORD disposition) {
+         return CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, 0, nullptr);
+     }},
+};
+
+TEST(Files, WriteAppendAndReadBack) {
+    for (const file_opener& opener : file_openers) {
+        SCOPED_TRACE(opener.name);
+        const std::string path = ::testing::TempDir() + "win32_file_test_" + opener.name + ".txt";
+        for (DWORD disposition : {DWORD{CREATE_ALWAYS}, DWORD{OPEN_ALWAYS}}) {
+            HANDLE f = opener.open(path, GENERIC_WRITE, disposition);
+            ASSERT_NE(f, INVALID_HANDLE_VALUE);
+            LARGE_INTEGER zero{};
+            SetFilePointerEx(f, zero, nullptr, FILE_END);
+            DWORD written = 0;
+            EXPECT_TRUE(WriteFile(f, "abc", 3, &written, nullptr));
+            EXPECT_EQ(written, 3u);
+            CloseHandle(f);
+        }
+        HANDLE f = opener.open(path, GENERIC_READ, OPEN_EXISTING);
+        LARGE_INTEGER size{};
+        EXPECT_TRUE(GetFileSizeEx(f, &size));
+        EXPECT_EQ(size.QuadPart, 6);
+        char buffer[8] = {};
+        DWORD read = 0;
+        EXPECT_TRUE(ReadFile(f, buffer, sizeof buffer, &read, nullptr));
+        EXPECT_EQ(std::string(buffer, read), "abcabc");
+        CloseHandle(f);
+
+        EXPECT_EQ(opener.open("/no/such/folder/x", GENERIC_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+
+        // A fault injected for one form fails that form only.
+        platform::scoped_faults faults;
+        platform::inject_fault(opener.name, ERROR_ACCESS_DENIED, -1);
+        for (const file_opener& other : file_openers) {
+            HANDLE g = other.open(path, GENERIC_READ, OPEN_EXISTING);
+            if (&other == &opener) {
+                EXPECT_EQ(g, INVALID_HANDLE_VALUE);
+                EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+            } else {
+                EXPECT_NE(g, INVALID_HANDLE_VALUE) << other.name;
+            }
+            if (g != INVALID_HANDLE_VALUE) CloseHandle(g);
+        }
+    }
 }
 
 TEST(DebugOutput, IsCapturedForTests) {
