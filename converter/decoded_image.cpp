@@ -17,20 +17,26 @@ bool is_radiance(const std::vector<std::uint8_t>& data) {
     return text.starts_with("#?RADIANCE\n") || text.starts_with("#?RGBE\n");
 }
 
-decoded_image load_image(const std::filesystem::path& path) {
-    const auto failed = [&] { return std::runtime_error("Failed to load image " + path.string()); };
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw failed();
-    const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad() || data.size() > static_cast<std::size_t>(INT_MAX)) throw failed();
+decoded_image decode_image(const std::vector<std::uint8_t>& data, const std::string& name,
+                           std::uint32_t largest_side) {
+    const auto failed = [&] { return std::runtime_error("Failed to load image " + name); };
+    if (data.size() > static_cast<std::size_t>(INT_MAX)) throw failed();
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(data.data());
+    const int length = static_cast<int>(data.size());
 
     decoded_image image;
-    image.hdr = is_radiance(data);
     int width = 0;
     int height = 0;
     int channels = 0;
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(data.data());
-    const int length = static_cast<int>(data.size());
+    // The header alone: a forged size must not make the decoder allocate
+    // gigabytes before the image is refused.
+    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) throw failed();
+    if (width <= 0 || height <= 0) throw failed();
+    if (static_cast<std::uint32_t>(width) > largest_side || static_cast<std::uint32_t>(height) > largest_side)
+        throw std::runtime_error("Image " + name + " is " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " pixels; a side may be at most " + std::to_string(largest_side) + " pixels");
+
+    image.hdr = is_radiance(data);
     if (image.hdr) {
         const std::unique_ptr<float, void (*)(void*)> pixels(
             stbi_loadf_from_memory(bytes, length, &width, &height, &channels, 4), stbi_image_free);
@@ -46,6 +52,14 @@ decoded_image load_image(const std::filesystem::path& path) {
     image.height = static_cast<std::uint32_t>(height);
     image.file_channels = channels;
     return image;
+}
+
+decoded_image load_image(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("Failed to load image " + path.string());
+    const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) throw std::runtime_error("Failed to load image " + path.string());
+    return decode_image(data, path.string());
 }
 
 }  // namespace assetsmith
