@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
 #include <yaml-cpp/yaml.h>
 
 #include "converter/copy_file.hpp"
+#include "converter/definition_documents.hpp"
 #include "converter/image_conversion.hpp"
 #include "converter/list_files.hpp"
 #include "converter/output_record.hpp"
@@ -98,8 +100,9 @@ void asset_converter::read_definition_file(const fs::path& file, const std::stri
     // empty, it would let the convert pass delete everything it produces.
     std::ifstream stream(file, std::ios::binary);
     if (!stream) throw std::runtime_error("Cannot open asset definition " + file.string());
-    const std::vector<YAML::Node> documents = YAML::LoadAll(stream);
+    const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     if (stream.bad()) throw std::runtime_error("Cannot read asset definition " + file.string());
+    const std::vector<YAML::Node> documents = load_definition_documents(text);
 
     const fs::path source_root(settings_.source_root);
     for (const YAML::Node& document : documents) {

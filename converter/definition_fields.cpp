@@ -25,10 +25,10 @@ std::string quoted_text(const std::string& text) {
 }
 
 std::string quoted_value(const YAML::Node& node) {
+    // Only scalars are quoted: emitting a collection could take for ever,
+    // since aliases can make it refer to itself or repeat exponentially.
     if (node.IsScalar()) return quoted_text(node.Scalar());
-    YAML::Emitter flow;
-    flow << YAML::Flow << node;
-    return quoted_text(flow.c_str());
+    return node.IsSequence() ? "(a sequence)" : node.IsMap() ? "(a map)" : "(no value)";
 }
 
 bool read_flag(const YAML::Node& document, const char* key, bool fallback, const definition_origin& origin) {
@@ -54,13 +54,12 @@ std::vector<std::int32_t> read_integers(const YAML::Node& document, const char* 
     const YAML::Node node = document[key];
     std::vector<std::int32_t> values;
     if (!given(node)) return values;
-    const auto refused = [&] {
-        return origin.error(std::string(key) + " " + quoted_value(node) + " is not a sequence of integers");
-    };
-    if (!node.IsSequence()) throw refused();
+    if (!node.IsSequence())
+        throw origin.error(std::string(key) + " " + quoted_value(node) + " is not a sequence of integers");
     for (const YAML::Node& element : node) {
         std::int32_t value = 0;
-        if (!decode(element, value)) throw refused();
+        if (!decode(element, value))
+            throw origin.error(std::string(key) + " element " + quoted_value(element) + " is not an integer");
         values.push_back(value);
     }
     return values;

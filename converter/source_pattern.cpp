@@ -7,10 +7,10 @@
 
 namespace assetsmith {
 
-namespace {
-
 // A position in the matched text that spends one step of a budget each time
-// the engine reads a character, and stops the match when none are left.
+// the engine reads a character, and stops the match when none are left. A
+// complete random-access iterator, though the engine uses only part of it
+// (outside the unnamed namespace so that the unused part draws no warning).
 class budgeted_position {
 public:
     using iterator_category = std::random_access_iterator_tag;
@@ -46,6 +46,8 @@ private:
     const char* at_ = nullptr;
     std::int64_t* steps_left_ = nullptr;
 };
+
+namespace {
 
 boost::regex compile(const std::string& text, const definition_origin& origin) {
     try {

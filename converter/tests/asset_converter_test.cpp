@@ -92,6 +92,11 @@ TEST_F(asset_converter_test, definition_errors_name_the_file) {
     EXPECT_THROW(make(), YAML::BadConversion);
     source_file("bad.assetdef", "type: copy\nsource_file: [\n");
     EXPECT_THROW(make(), YAML::ParserException);
+    // Text on which the YAML reader's own document loop never ends.
+    for (const char* text : {",", "type: copy\nsource_file: x\n---\n,\n", "  ,,"}) {
+        source_file("bad.assetdef", text);
+        EXPECT_THROW(make(), YAML::ParserException) << text;
+    }
 }
 
 TEST_F(asset_converter_test, subdirectories_claim_outputs_before_their_parents) {

@@ -80,7 +80,7 @@ TEST_F(copy_file_test, construction_errors) {
     };
     const std::vector<error_case> cases = {
         {"source_file: '.*'\nmatch_recursive: maybe\n", "match_recursive \"maybe\" is not a boolean (true or false)"},
-        {"source_file: '.*'\nmatch_recursive: [true]\n", "match_recursive \"[true]\" is not a boolean"},
+        {"source_file: '.*'\nmatch_recursive: [true]\n", "match_recursive (a sequence) is not a boolean"},
         {"source_file: '(.png'\n", "Invalid pattern \"(.png\" (Unmatched marking parenthesis"},
         {"source_file: '(a*)*b'\n", "Pattern \"(a*)*b\" cannot be matched against \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\" "
                                    "(The complexity of matching the regular expression exceeded predefined bounds."},

@@ -160,8 +160,8 @@ TEST_F(image_conversion_test, definition_errors_are_clear) {
         {"source_files: a.png\ntarget_file: t\nlinearize: 2\n", "linearize \"2\" is not a boolean"},
         {"source_files: a.png\ntarget_file: t\nchannel_counts: abc\n",
          "channel_counts \"abc\" is not a sequence of integers in image conversion of asset definition e.assetdef"},
-        {"source_files: a.png\ntarget_file: t\nchannel_counts: [1, x]\n", "channel_counts \"[1, x]\" is not a sequence of integers"},
-        {"source_files: a.png\ntarget_file: t\nswizzle: {r: 0}\n", "swizzle \"{r: 0}\" is not a sequence of integers"},
+        {"source_files: a.png\ntarget_file: t\nchannel_counts: [1, x]\n", "channel_counts element \"x\" is not an integer"},
+        {"source_files: a.png\ntarget_file: t\nswizzle: {r: 0}\n", "swizzle (a map) is not a sequence of integers"},
         {"source_files: [a.png, '<constant_value:zz>']\ntarget_file: t\n",
          "Invalid constant value \"zz\" in source_files entry \"<constant_value:zz>\": not a number in image conversion of "
          "asset definition e.assetdef"},
