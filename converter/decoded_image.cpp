@@ -12,6 +12,54 @@
 
 namespace assetsmith {
 
+namespace {
+
+// Whether stb_image's Radiance decoder would finish on `data`. Its run-length
+// decoder loops for ever on a run of length zero, and reads zeros past the
+// end of the data, so a truncated file loops too. This walks the scanlines
+// the way the decoder does, only far enough to find those two cases; every
+// other fault is left to the decoder, which reports it.
+bool radiance_decoding_ends(const std::vector<std::uint8_t>& data, int width, int height) {
+    // The decoder takes scanlines run-length encoded only for these widths.
+    if (width < 8 || width >= 32768) return true;
+    // The pixels follow the header lines, an empty line and the size line.
+    std::size_t at = 0;
+    const auto next_line = [&] {
+        while (at < data.size() && data[at] != '\n') ++at;
+        if (at < data.size()) ++at;
+    };
+    next_line();  // "#?RADIANCE"
+    while (at < data.size() && data[at] != '\n') next_line();
+    next_line();  // the empty line
+    next_line();  // "-Y <height> +X <width>"
+
+    for (int row = 0; row < height; ++row) {
+        if (data.size() - at < 4) return true;  // read as zeros: not run-length encoded
+        const bool encoded = data[at] == 2 && data[at + 1] == 2 && !(data[at + 2] & 0x80);
+        if (!encoded) return true;  // the rest is read as plain pixels
+        if ((data[at + 2] << 8 | data[at + 3]) != width) return true;  // refused by the decoder
+        at += 4;
+        for (int channel = 0; channel < 4; ++channel) {
+            for (int x = 0; x < width;) {
+                if (at >= data.size()) return false;  // a count read past the end is zero
+                int count = data[at++];
+                if (count > 128) {
+                    count -= 128;
+                    ++at;  // the repeated value
+                } else {
+                    if (count == 0) return false;
+                    at += static_cast<std::size_t>(count);
+                }
+                if (count > width - x) return true;  // refused by the decoder
+                x += count;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool is_radiance(const std::vector<std::uint8_t>& data) {
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     return text.starts_with("#?RADIANCE\n") || text.starts_with("#?RGBE\n");
@@ -37,6 +85,7 @@ decoded_image decode_image(const std::vector<std::uint8_t>& data, const std::str
                                  " pixels; a side may be at most " + std::to_string(largest_side) + " pixels");
 
     image.hdr = is_radiance(data);
+    if (image.hdr && !radiance_decoding_ends(data, width, height)) throw failed();
     if (image.hdr) {
         const std::unique_ptr<float, void (*)(void*)> pixels(
             stbi_loadf_from_memory(bytes, length, &width, &height, &channels, 4), stbi_image_free);

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "converter/decoded_image.hpp"
+
+namespace assetsmith {
+namespace {
+
+using bytes = std::vector<std::uint8_t>;
+
+// A Radiance file as stb_image_write makes it: run-length encoded scanlines
+// for widths of 8 and more.
+bytes radiance_file(int width, int height) {
+    std::vector<float> rgb;
+    for (int i = 0; i < width * height * 3; ++i) rgb.push_back(0.05f * static_cast<float>(i % 40));
+    bytes file;
+    stbi_write_hdr_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<bytes*>(context);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        },
+        &file, width, height, 3, rgb.data());
+    return file;
+}
+
+std::size_t pixel_start(const bytes& file) {
+    const std::string text(file.begin(), file.end());
+    return text.find('\n', text.find("\n\n") + 2) + 1;
+}
+
+TEST(decoded_image, radiance_files_decode_to_floats) {
+    const decoded_image image = decode_image(radiance_file(12, 3), "r.hdr");
+    EXPECT_TRUE(image.hdr);
+    EXPECT_EQ(image.width, 12u);
+    EXPECT_EQ(image.height, 3u);
+    EXPECT_EQ(image.file_channels, 3);
+    ASSERT_EQ(image.floats.size(), 12u * 3u * 4u);
+    EXPECT_NEAR(image.floats[4], 0.15f, 0.01f);  // second pixel's red
+    EXPECT_EQ(image.floats[3], 1.0f);
+}
+
+// The decoder of the image library never ends on a run of length zero or on
+// run-length data cut short; both must fail like any other bad file.
+TEST(decoded_image, run_length_data_that_would_never_end_is_refused) {
+    const bytes whole = radiance_file(12, 3);
+    const std::size_t pixels = pixel_start(whole);
+    ASSERT_EQ(whole[pixels], 2);  // run-length encoded
+    // Every cut ends: refused, or (cut where a scanline begins) decoded with
+    // the missing scanlines read as zeros, as the library does.
+    int refused = 0;
+    for (std::size_t length = pixels; length < whole.size(); ++length) {
+        const bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        try {
+            EXPECT_EQ(decode_image(cut, "cut.hdr").floats.size(), 12u * 3u * 4u);
+        } catch (const std::runtime_error&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    bytes zero_run = whole;
+    zero_run[pixels + 4] = 0;
+    try {
+        decode_image(zero_run, "zero.hdr");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Failed to load image zero.hdr");
+    }
+}
+
+}  // namespace
+}  // namespace assetsmith
