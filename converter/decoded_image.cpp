@@ -22,16 +22,23 @@ namespace {
 bool radiance_decoding_ends(const std::vector<std::uint8_t>& data, int width, int height) {
     // The decoder takes scanlines run-length encoded only for these widths.
     if (width < 8 || width >= 32768) return true;
-    // The pixels follow the header lines, an empty line and the size line.
+    // The pixels follow the identifier, the header lines up to an empty one
+    // and the size line, each read as the decoder reads a line: to its end,
+    // and empty when its first byte is a line break or a zero byte, or the
+    // last byte of the data.
     std::size_t at = 0;
-    const auto next_line = [&] {
-        while (at < data.size() && data[at] != '\n') ++at;
-        if (at < data.size()) ++at;
+    const auto line_is_empty = [&] {
+        if (at >= data.size()) return true;
+        const std::uint8_t first = data[at++];
+        if (at >= data.size() || first == '\n') return true;
+        while (at < data.size() && data[at++] != '\n') {
+        }
+        return first == 0;
     };
-    next_line();  // "#?RADIANCE"
-    while (at < data.size() && data[at] != '\n') next_line();
-    next_line();  // the empty line
-    next_line();  // "-Y <height> +X <width>"
+    line_is_empty();  // "#?RADIANCE"
+    while (!line_is_empty()) {
+    }
+    line_is_empty();  // "-Y <height> +X <width>"
 
     for (int row = 0; row < height; ++row) {
         if (data.size() - at < 4) return true;  // read as zeros: not run-length encoded

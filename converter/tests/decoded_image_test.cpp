@@ -63,13 +63,22 @@ TEST(decoded_image, run_length_data_that_would_never_end_is_refused) {
         }
     }
     EXPECT_GT(refused, 0);
-    bytes zero_run = whole;
-    zero_run[pixels + 4] = 0;
-    try {
-        decode_image(zero_run, "zero.hdr");
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Failed to load image zero.hdr");
+    // A zero-length run, also behind a header whose end the decoder finds at
+    // a line that begins with a zero byte.
+    bytes zero_byte_line = whole;
+    const std::size_t header_end = std::string(whole.begin(), whole.end()).find("\n\n");
+    const bytes filler = {0, 'x', 'y'};
+    zero_byte_line.insert(zero_byte_line.begin() + static_cast<std::ptrdiff_t>(header_end) + 1, filler.begin(),
+                          filler.end());
+    EXPECT_EQ(decode_image(zero_byte_line, "ok.hdr").width, 12u);
+    for (bytes file : {whole, zero_byte_line}) {
+        file[pixel_start(whole) + (file.size() - whole.size()) + 4] = 0;
+        try {
+            decode_image(file, "zero.hdr");
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Failed to load image zero.hdr");
+        }
     }
 }
 
