@@ -65,6 +65,10 @@ bool radiance_decoding_ends(const std::vector<std::uint8_t>& data, int width, in
     return true;
 }
 
+bool is_pnm(const std::vector<std::uint8_t>& data) {
+    return data.size() >= 2 && data[0] == 'P' && (data[1] == '5' || data[1] == '6');
+}
+
 }  // namespace
 
 bool is_radiance(const std::vector<std::uint8_t>& data) {
@@ -91,6 +95,11 @@ decoded_image decode_image(const std::vector<std::uint8_t>& data, const std::str
         throw std::runtime_error("Image " + name + " is " + std::to_string(width) + "x" + std::to_string(height) +
                                  " pixels; a side may be at most " + std::to_string(largest_side) + " pixels");
 
+    // The library reads the samples of 16-bit PNM files in the wrong byte
+    // order and, widening them to four channels, reads past its own buffer.
+    if (is_pnm(data) && stbi_is_16_bit_from_memory(bytes, length))
+        throw std::runtime_error("Image " + name + " is a PNM file with 16-bit samples, which cannot be read; save it "
+                                 "with 8-bit samples");
     image.hdr = is_radiance(data);
     if (image.hdr && !radiance_decoding_ends(data, width, height)) throw failed();
     if (image.hdr) {

@@ -45,6 +45,53 @@ TEST(decoded_image, radiance_files_decode_to_floats) {
     EXPECT_EQ(image.floats[3], 1.0f);
 }
 
+// Every kind of file comes out as four channels.
+TEST(decoded_image, files_of_every_channel_count_become_rgba) {
+    struct widening_case {
+        std::string name;
+        std::string file;
+        int file_channels;
+        bytes rgba;
+    };
+    const std::vector<widening_case> cases = {
+        {"grey", std::string("P5\n2 1\n255\n") + "\x10\x80", 1, {16, 16, 16, 255, 128, 128, 128, 255}},
+        {"rgb", std::string("P6\n1 1\n255\n") + "\x01\x02\x03", 3, {1, 2, 3, 255}},
+    };
+    for (const widening_case& c : cases) {
+        const decoded_image image = decode_image(bytes(c.file.begin(), c.file.end()), c.name);
+        EXPECT_EQ(image.file_channels, c.file_channels) << c.name;
+        EXPECT_EQ(image.bytes, c.rgba) << c.name;
+    }
+    // Grey with alpha, written by the image library's own writer.
+    bytes png;
+    const std::uint8_t grey_alpha[] = {10, 200, 30, 40};
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<bytes*>(context);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        },
+        &png, 2, 1, 2, grey_alpha, 4);
+    const decoded_image image = decode_image(png, "ga.png");
+    EXPECT_EQ(image.file_channels, 2);
+    EXPECT_EQ(image.bytes, (bytes{10, 10, 10, 200, 30, 30, 30, 40}));
+}
+
+// The image library misreads 16-bit PNM files and reads past its buffer
+// widening them; they are refused by name.
+TEST(decoded_image, pnm_files_with_16_bit_samples_are_refused) {
+    for (const std::string& file : {std::string("P5\n2 1\n65535\n") + "\xff\xff\x80\x00",
+                                   std::string("P6\n1 1\n256\n") + "\x01\x00\x02\x00\x03\x00",
+                                   std::string("P564 \n2564 \n25151\n")}) {
+        try {
+            decode_image(bytes(file.begin(), file.end()), "deep.pgm");
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Image deep.pgm is a PNM file with 16-bit samples, which cannot be read; save it "
+                                       "with 8-bit samples");
+        }
+    }
+}
+
 // The decoder of the image library never ends on a run of length zero or on
 // run-length data cut short; both must fail like any other bad file.
 TEST(decoded_image, run_length_data_that_would_never_end_is_refused) {
