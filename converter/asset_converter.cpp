@@ -15,6 +15,7 @@
 #include "converter/list_files.hpp"
 #include "converter/output_record.hpp"
 #include "converter/path_text.hpp"
+#include "converter/replaced_file.hpp"
 #include "converter/root_guard.hpp"
 #include "converter/tree_entry.hpp"
 
@@ -149,7 +150,11 @@ void asset_converter::remove_stale_files(const std::vector<std::string>& outputs
     for (const listed_file& file : listed) {
         if (file.relative == output_record::file_name) continue;
         if (std::binary_search(outputs.begin(), outputs.end(), file.relative)) continue;
-        if (record.holds(file.relative))
+        // Also the unfinished files of a pass that was killed mid-write.
+        const std::string replaced = replaced_by_partial(file.relative);
+        const bool own_partial = !replaced.empty() && (replaced == output_record::file_name || record.holds(replaced) ||
+                                                       std::binary_search(outputs.begin(), outputs.end(), replaced));
+        if (record.holds(file.relative) || own_partial)
             fs::remove(file.native);
         else
             foreign.push_back(file.native);

@@ -10,10 +10,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name beside `path` for writing before the rename.
+constexpr std::string_view partial_suffix = ".partial";
+
+// A name beside `path` for writing before the rename: its name, a dot, a
+// random number and ".partial".
 fs::path temporary_beside(const fs::path& path) {
     std::random_device random;
-    return path.parent_path() / (path.filename().string() + "." + std::to_string(random()) + ".partial");
+    return path.parent_path() / (path.filename().string() + "." + std::to_string(random()) + std::string(partial_suffix));
 }
 
 }  // namespace
@@ -46,6 +49,15 @@ void write_replacing(const fs::path& path, const std::string& what, const std::f
         discard();
         throw fs::filesystem_error("Cannot write " + what, path, error);
     }
+}
+
+std::string replaced_by_partial(const std::string& text) {
+    if (!text.ends_with(partial_suffix)) return {};
+    const std::string_view rest = std::string_view(text).substr(0, text.size() - partial_suffix.size());
+    const std::size_t dot = rest.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) return {};
+    if (rest.find_first_not_of("0123456789", dot + 1) != std::string_view::npos) return {};
+    return std::string(rest.substr(0, dot));
 }
 
 }  // namespace assetsmith

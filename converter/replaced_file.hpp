@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace assetsmith {
 
@@ -15,5 +16,10 @@ namespace assetsmith {
 // e.g. "Cannot write DDS file <path>".
 void write_replacing(const std::filesystem::path& path, const std::string& what,
                      const std::function<void(std::ostream&)>& write);
+
+// The path text of the file that `text` is the unfinished new version of
+// (the name beside it that write_replacing writes to), or empty when `text`
+// is not such a name. A run that was killed mid-write leaves these behind.
+std::string replaced_by_partial(const std::string& text);
 
 }  // namespace assetsmith

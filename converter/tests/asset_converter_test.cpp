@@ -132,6 +132,19 @@ TEST_F(asset_converter_test, convert_removes_its_own_stale_outputs_and_keeps_fol
     EXPECT_TRUE(fs::is_directory(target / "empty"));
     EXPECT_EQ(recorded(), strings{"keep.png"});
     EXPECT_EQ(log, strings{});
+
+    // Unfinished files a killed pass left beside its outputs and its record
+    // go too; a name that only looks similar stays.
+    written_earlier({"keep.png", "old.png"});
+    target_file("keep.png.12345.partial");
+    target_file("old.png.7.partial");
+    target_file(".assetsmith-outputs.99.partial");
+    target_file("keep.png.x1.partial");
+    make().convert();
+    EXPECT_FALSE(fs::exists(target / "keep.png.12345.partial"));
+    EXPECT_FALSE(fs::exists(target / "old.png.7.partial"));
+    EXPECT_FALSE(fs::exists(target / ".assetsmith-outputs.99.partial"));
+    EXPECT_TRUE(fs::exists(target / "keep.png.x1.partial"));
 }
 
 TEST_F(asset_converter_test, a_tree_without_definitions_removes_its_earlier_outputs_but_keeps_folders) {
