@@ -41,7 +41,8 @@ bool radiance_decoding_ends(const std::vector<std::uint8_t>& data, int width, in
     line_is_empty();  // "-Y <height> +X <width>"
 
     for (int row = 0; row < height; ++row) {
-        if (data.size() - at < 4) return true;  // read as zeros: not run-length encoded
+        // Past the end the decoder reads zeros: not run-length encoded.
+        if (at > data.size() || data.size() - at < 4) return true;
         const bool encoded = data[at] == 2 && data[at + 1] == 2 && !(data[at + 2] & 0x80);
         if (!encoded) return true;  // the rest is read as plain pixels
         if ((data[at + 2] << 8 | data[at + 3]) != width) return true;  // refused by the decoder
