@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 
+#include "converter/definition_fields.hpp"
 #include "converter/list_files.hpp"
 #include "converter/path_text.hpp"
 #include "converter/root_guard.hpp"
+#include "converter/source_pattern.hpp"
 #include "converter/substitute_groups.hpp"
 
 namespace assetsmith {
@@ -17,20 +18,21 @@ copy_file::copy_file(const std::string& definition_file, const fs::path& source_
                      const std::vector<std::string>& produced)
     : relative_directory(parent_path_text(definition_file)),
       directory(native_path(source_root, relative_directory)) {
-    const bool recursive = document["match_recursive"].as<bool>(false);
+    const definition_origin origin{"copy operation", definition_file};
+    const bool recursive = read_flag(document, "match_recursive", false, origin);
     std::vector<std::string> listed;
     list_files(directory, listed, recursive ? -1 : 1, std::string(), source_root);
     std::sort(listed.begin(), listed.end());
 
     const YAML::Node source_file = document["source_file"];
     if (!source_file.IsDefined()) throw std::runtime_error("Copy operation is missing source_file(s)");
-    const std::regex pattern(source_file.as<std::string>(), std::regex::ECMAScript);
+    const source_pattern pattern(source_file.as<std::string>(), origin);
     const YAML::Node target_file = document["target_file"];
     std::optional<std::string> target_template;
 
     for (const std::string& path : listed) {
-        std::smatch match;
-        if (!std::regex_match(path, match, pattern)) continue;
+        pattern_match match;
+        if (!pattern.matches(path, match)) continue;
         std::string target_name = path;
         if (target_file.IsDefined()) {
             if (!target_template) target_template = target_file.as<std::string>();

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "converter/format_tables.hpp"
+#include "converter/replaced_file.hpp"
 
 namespace assetsmith {
 namespace fs = std::filesystem;
@@ -100,12 +100,6 @@ std::string header_of(const texture& image, std::int32_t quality) {
     return bytes;
 }
 
-// A name beside `path` for writing before the rename.
-fs::path temporary_beside(const fs::path& path) {
-    std::random_device random;
-    return path.parent_path() / (path.filename().string() + "." + std::to_string(random()) + ".partial");
-}
-
 }  // namespace
 
 std::uint32_t dds_dxgi_format(format_index format) {
@@ -119,29 +113,13 @@ std::uint32_t dds_dxgi_format(format_index format) {
 
 void write_dds(const texture& image, const fs::path& path, std::int32_t quality) {
     const std::string header = header_of(image, quality);
-    const fs::path partial = temporary_beside(path);
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        if (!file) throw std::runtime_error("Cannot open DDS file " + partial.string() + " for writing");
+    write_replacing(path, "DDS file", [&](std::ostream& file) {
         file.write(header.data(), static_cast<std::streamsize>(header.size()));
         for (const auto& slice : image.layers) {
             for (const surface& level : slice)
                 file.write(reinterpret_cast<const char*>(level.pixels.data()), static_cast<std::streamsize>(level.byte_size));
         }
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            throw std::runtime_error("Cannot write DDS file " + path.string());
-        }
-    }
-    std::error_code error;
-    fs::rename(partial, path, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw fs::filesystem_error("Cannot write DDS file", path, error);
-    }
+    });
 }
 
 std::optional<std::int32_t> dds_quality(const fs::path& path) {

@@ -3,9 +3,14 @@
 // floats for Radiance HDR files, 8-bit values for everything else.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace assetsmith {
+
+// The largest texture side the converter makes; a source image is refused
+// from its header before its pixels are decoded.
+constexpr std::uint32_t largest_image_side = 16384;
 
 struct decoded_image {
     std::uint32_t width = 0;
@@ -19,8 +24,14 @@ struct decoded_image {
 // True when the data begins like a Radiance file.
 bool is_radiance(const std::vector<std::uint8_t>& data);
 
-// Reads the whole file and decodes it; a file that cannot be read or decoded
-// throws std::runtime_error "Failed to load image " and the path.
+// Decodes a whole image file held in memory; `name` names it in messages. A
+// side above `largest_side` in the header is refused before any decoding
+// ("Image <name> is <w>x<h> pixels ..."); data that does not decode throws
+// std::runtime_error "Failed to load image " and the name.
+decoded_image decode_image(const std::vector<std::uint8_t>& data, const std::string& name,
+                           std::uint32_t largest_side = largest_image_side);
+
+// Reads the whole file and decodes it as above, named by its path.
 decoded_image load_image(const std::filesystem::path& path);
 
 }  // namespace assetsmith

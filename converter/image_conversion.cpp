@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 
 #include "converter/combined_image.hpp"
+#include "converter/definition_fields.hpp"
 #include "converter/dds_file.hpp"
 #include "converter/format_tables.hpp"
 #include "converter/list_files.hpp"
 #include "converter/path_text.hpp"
 #include "converter/root_guard.hpp"
+#include "converter/source_pattern.hpp"
 #include "converter/substitute_groups.hpp"
 #include "converter/texture.hpp"
 
@@ -30,15 +31,21 @@ std::string with_dds_extension(const std::string& path) {
     return path.substr(0, dot) + ".dds";
 }
 
-std::vector<std::int32_t> read_integers(const YAML::Node& node) {
-    std::vector<std::int32_t> values;
-    if (!node.IsDefined()) return values;
-    for (const YAML::Node& element : node) values.push_back(element.as<std::int32_t>());
-    return values;
-}
-
-std::runtime_error definition_error(const std::string& what, const std::string& definition_file) {
-    return std::runtime_error(what + " in image conversion of asset definition " + definition_file);
+// The value of a "<constant_value:...>" pattern: the text after the prefix,
+// without its closing character, read as a float like std::stof reads it.
+float constant_value(const std::string& pattern, const definition_origin& origin) {
+    const std::string value = pattern.substr(constant_prefix.size(), pattern.size() - constant_prefix.size() - 1);
+    const auto refused = [&](const char* reason) {
+        return origin.error("Invalid constant value " + quoted_text(value) + " in source_files entry " +
+                            quoted_text(pattern) + ": " + reason);
+    };
+    try {
+        return std::stof(value);
+    } catch (const std::invalid_argument&) {
+        throw refused("not a number");
+    } catch (const std::out_of_range&) {
+        throw refused("out of float range");
+    }
 }
 
 }  // namespace
@@ -48,6 +55,7 @@ image_conversion::image_conversion(const std::string& definition_file, const fs:
     : relative_directory(parent_path_text(definition_file)),
       directory(native_path(source_root, relative_directory)),
       definition_file(definition_file) {
+    const definition_origin origin{"image conversion", definition_file};
     const std::string action_name = document["action"].IsDefined() ? document["action"].as<std::string>() : "convert";
     if (action_name == "convert")
         action = action_kind::convert;
@@ -56,7 +64,7 @@ image_conversion::image_conversion(const std::string& definition_file, const fs:
     else
         throw std::runtime_error("Unknown action for image conversion: \"" + action_name + "\"");
 
-    const bool recursive = document["match_recursive"].as<bool>(false);
+    const bool recursive = read_flag(document, "match_recursive", false, origin);
     std::vector<std::string> listed;
     list_files(directory, listed, recursive ? -1 : 1, std::string(), source_root);
     std::sort(listed.begin(), listed.end());
@@ -66,27 +74,24 @@ image_conversion::image_conversion(const std::string& definition_file, const fs:
     const YAML::Node target_file = document["target_file"];
     if (!target_file.IsDefined()) throw std::runtime_error("Image conversion is missing target file");
 
-    channel_counts = read_integers(document["channel_counts"]);
-    if (channel_counts.size() > max_sources)
-        throw definition_error("channel_counts takes at most 4 values", definition_file);
+    channel_counts = read_integers(document, "channel_counts", origin);
+    if (channel_counts.size() > max_sources) throw origin.error("channel_counts takes at most 4 values");
     for (std::int32_t count : channel_counts) {
-        if (count < 1 || count > 4) throw definition_error("channel_counts values must be 1 to 4", definition_file);
+        if (count < 1 || count > 4) throw origin.error("channel_counts values must be 1 to 4");
     }
-    const std::vector<std::int32_t> swizzle_values = read_integers(document["swizzle"]);
-    if (swizzle_values.size() > 4) throw definition_error("swizzle takes at most 4 channel indices", definition_file);
+    const std::vector<std::int32_t> swizzle_values = read_integers(document, "swizzle", origin);
+    if (swizzle_values.size() > 4) throw origin.error("swizzle takes at most 4 channel indices");
     for (std::size_t k = 0; k < swizzle_values.size(); ++k) {
-        if (swizzle_values[k] < 0 || swizzle_values[k] > 3)
-            throw definition_error("swizzle channel indices must be 0 to 3", definition_file);
+        if (swizzle_values[k] < 0 || swizzle_values[k] > 3) throw origin.error("swizzle channel indices must be 0 to 3");
         swizzle[k] = swizzle_values[k];
     }
-    linearize = document["linearize"].as<bool>(false);
+    linearize = read_flag(document, "linearize", false, origin);
 
     if ((source_files.IsSequence() || source_files.IsMap()) && source_files.size() > max_sources)
         throw std::runtime_error("Cannot combine more than 4 source images to a single image");
 
-    const YAML::Node halve = document["halve_count"];
-    if (halve.IsDefined() && halve.IsScalar()) halve_count = halve.as<std::int32_t>(0);
-    if (halve_count < 0) throw definition_error("halve_count must not be negative", definition_file);
+    halve_count = read_integer(document, "halve_count", 0, origin);
+    if (halve_count < 0) throw origin.error("halve_count must not be negative");
     if (document["target_format"].IsDefined()) target_format = format_from_name(document["target_format"].as<std::string>());
 
     std::vector<std::string> patterns;
@@ -97,10 +102,10 @@ image_conversion::image_conversion(const std::string& definition_file, const fs:
     }
     if (patterns.empty()) throw std::runtime_error("Image conversion is missing source_file(s)");
 
-    std::optional<std::regex> driving;
+    std::optional<source_pattern> driving;
     for (std::size_t i = 0; i < patterns.size() && !driving; ++i) {
-        std::regex expression(patterns[i], std::regex::ECMAScript);
-        if (expression.mark_count() > 0) {
+        source_pattern expression(patterns[i], origin);
+        if (expression.group_count() > 0) {
             driving = std::move(expression);
             driving_index = i;
         }
@@ -108,8 +113,7 @@ image_conversion::image_conversion(const std::string& definition_file, const fs:
 
     for (std::string& pattern : patterns) {
         if (pattern.size() > constant_prefix.size() && pattern.starts_with(constant_prefix)) {
-            const std::string value = pattern.substr(constant_prefix.size(), pattern.size() - constant_prefix.size() - 1);
-            constant_values.push_back(std::stof(value));
+            constant_values.push_back(constant_value(pattern, origin));
             pattern.clear();
         } else {
             constant_values.push_back(0.0f);
@@ -117,7 +121,7 @@ image_conversion::image_conversion(const std::string& definition_file, const fs:
     }
 
     const std::string target_template = target_file.as<std::string>();
-    const auto add = [&](const std::string& driving_file, const std::smatch& match) {
+    const auto add = [&](const std::string& driving_file, const pattern_match& match) {
         std::string target = substitute_groups(target_template, match);
         check_output_path(target, definition_file);
         target = with_dds_extension(join_path(relative_directory, target));
@@ -143,12 +147,12 @@ image_conversion::image_conversion(const std::string& definition_file, const fs:
     };
     if (driving) {
         for (const std::string& path : listed) {
-            std::smatch match;
-            if (std::regex_match(path, match, *driving)) add(path, match);
+            pattern_match match;
+            if (driving->matches(path, match)) add(path, match);
         }
     } else {
         if (!patterns.front().empty()) check_source_path(patterns.front(), definition_file);
-        add(patterns.front(), std::smatch());
+        add(patterns.front(), pattern_match());
     }
     definition_record = {{definition_file}, outputs()};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Builds target names from what a source pattern captured.
-#include <regex>
 #include <string>
+
+#include "converter/source_pattern.hpp"
 
 namespace assetsmith {
 
@@ -10,6 +11,6 @@ namespace assetsmith {
 // increasing order, each replacement working on the text the previous one
 // left. Placeholders beyond the match's groups stay; an empty match replaces
 // nothing.
-std::string substitute_groups(std::string text, const std::smatch& match);
+std::string substitute_groups(std::string text, const pattern_match& match);
 
 }  // namespace assetsmith

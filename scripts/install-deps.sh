@@ -19,6 +19,9 @@ packages=(
   libclang-rt-14-dev
   # asset converter
   libyaml-cpp-dev libsquish-dev libastcenc-dev libstb-dev
+  # asset converter: source patterns come from outside input, and Boost.Regex
+  # bounds a match's work where std::regex can run for ever or overflow the stack
+  libboost-regex-dev
   # HLSL compilation and reflection behind the shader-compiler stand-in
   glslang-dev spirv-tools libspirv-cross-c-shared-dev
   # glslang's CMake package files name its validator tool as an imported

@@ -26,8 +26,9 @@ typedef struct assetsmith_handle {
 typedef assetsmith_handle* (*init_asset_converter_function)(const char* source_root, const char* target_root,
                                                             int32_t quality);
 
-/* Removes stale files under the target root and brings every output up to
- * date. Returns true on success; false on failure, with the text in the
+/* Removes the stale files under the target root that an earlier pass wrote
+ * (others are left in place and named on standard error) and brings every
+ * output up to date. Returns true on success; false on failure, with the text in the
  * handle's last_error (a null handle is refused with false). */
 typedef bool (*convert_function)(assetsmith_handle* handle);
 

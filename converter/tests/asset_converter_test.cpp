@@ -12,6 +12,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "converter/asset_converter.hpp"
+#include "converter/output_record.hpp"
 #include "converter/tests/tree_fixture.hpp"
 
 namespace assetsmith {
@@ -26,8 +27,19 @@ const std::string copy_png = "type: copy\nsource_file: '.*\\.png'\n";
 
 class asset_converter_test : public ::testing::Test, public testing::tree_fixture {
 protected:
+    strings log;
+
     converter_settings settings() const { return {source.string(), target.string(), 0}; }
-    asset_converter make() const { return asset_converter(settings()); }
+    asset_converter make() { return asset_converter(settings(), [this](const std::string& line) { log.push_back(line); }); }
+
+    // Files a pass of the converter wrote earlier, as its record says.
+    void written_earlier(const strings& relative_paths) {
+        for (const std::string& path : relative_paths) {
+            if (!fs::exists(native(target, path))) target_file(path);
+        }
+        output_record::write(target, relative_paths);
+    }
+    strings recorded() const { return output_record::read(target).paths(); }
 
     static strings outputs_of(const asset_converter& converter) {
         strings outputs;
@@ -80,6 +92,11 @@ TEST_F(asset_converter_test, definition_errors_name_the_file) {
     EXPECT_THROW(make(), YAML::BadConversion);
     source_file("bad.assetdef", "type: copy\nsource_file: [\n");
     EXPECT_THROW(make(), YAML::ParserException);
+    // Text on which the YAML reader's own document loop never ends.
+    for (const char* text : {",", "type: copy\nsource_file: x\n---\n,\n", "  ,,"}) {
+        source_file("bad.assetdef", text);
+        EXPECT_THROW(make(), YAML::ParserException) << text;
+    }
 }
 
 TEST_F(asset_converter_test, subdirectories_claim_outputs_before_their_parents) {
@@ -100,13 +117,12 @@ TEST_F(asset_converter_test, subdirectories_claim_outputs_before_their_parents) 
     EXPECT_TRUE(fs::exists(target / "sub" / "shared.png"));
 }
 
-TEST_F(asset_converter_test, convert_removes_unclaimed_files_and_keeps_folders) {
+TEST_F(asset_converter_test, convert_removes_its_own_stale_outputs_and_keeps_folders) {
     source_file("keep.png", "new");
     source_file("c.assetdef", copy_png);
     target_file("keep.png", "old");
     set_age(target / "keep.png", -2h);
-    target_file("stale.txt");
-    target_file("deep/er/stale.png");
+    written_earlier({"keep.png", "stale.txt", "deep\\er\\stale.png"});
     fs::create_directories(target / "empty");
     make().convert();
     EXPECT_EQ(testing::read_file(target / "keep.png"), "new");
@@ -114,17 +130,112 @@ TEST_F(asset_converter_test, convert_removes_unclaimed_files_and_keeps_folders) 
     EXPECT_FALSE(fs::exists(target / "deep" / "er" / "stale.png"));
     EXPECT_TRUE(fs::is_directory(target / "deep" / "er"));
     EXPECT_TRUE(fs::is_directory(target / "empty"));
+    EXPECT_EQ(recorded(), strings{"keep.png"});
+    EXPECT_EQ(log, strings{});
+
+    // Unfinished files a killed pass left beside its outputs and its record
+    // go too; a name that only looks similar stays.
+    written_earlier({"keep.png", "old.png"});
+    target_file("keep.png.12345.partial");
+    target_file("old.png.7.partial");
+    target_file(".assetsmith-outputs.99.partial");
+    target_file("keep.png.x1.partial");
+    make().convert();
+    EXPECT_FALSE(fs::exists(target / "keep.png.12345.partial"));
+    EXPECT_FALSE(fs::exists(target / "old.png.7.partial"));
+    EXPECT_FALSE(fs::exists(target / ".assetsmith-outputs.99.partial"));
+    EXPECT_TRUE(fs::exists(target / "keep.png.x1.partial"));
 }
 
-TEST_F(asset_converter_test, a_tree_without_definitions_empties_the_target_but_keeps_folders) {
+TEST_F(asset_converter_test, a_tree_without_definitions_removes_its_earlier_outputs_but_keeps_folders) {
     source_file("lonely.png");
-    target_file("sub/old.png");
+    written_earlier({"sub\\old.png"});
     make().convert();
     EXPECT_FALSE(fs::exists(target / "sub" / "old.png"));
     EXPECT_TRUE(fs::is_directory(target / "sub"));
-    // A missing target root has nothing to remove.
+    EXPECT_EQ(recorded(), strings{});
+    // A missing target root has nothing to remove, and gets no record.
     fs::remove_all(target);
     EXPECT_NO_THROW(make().convert());
+    EXPECT_FALSE(fs::exists(target));
+}
+
+// A target root that is a folder of other things (a home folder, by a slip)
+// loses nothing: what the converter did not write stays, named in the log,
+// a foreign tree once by its outermost folder.
+TEST_F(asset_converter_test, files_it_did_not_write_are_left_in_place_and_named) {
+    target_file(".ssh/id_ed25519", "key");
+    target_file(".bashrc", "shell");
+    target_file("Documents/letters/a.txt", "letter");
+    make().convert();
+    EXPECT_EQ(testing::read_file(target / ".ssh" / "id_ed25519"), "key");
+    EXPECT_EQ(testing::read_file(target / ".bashrc"), "shell");
+    EXPECT_EQ(testing::read_file(target / "Documents" / "letters" / "a.txt"), "letter");
+    EXPECT_FALSE(fs::exists(target / output_record::file_name)) << "a root without outputs is left as it was";
+    EXPECT_EQ(log, (strings{"Not written by the converter, left in place: file " + (target / ".bashrc").string(),
+                            "Not written by the converter, left in place: folder " + (target / ".ssh").string(),
+                            "Not written by the converter, left in place: folder " + (target / "Documents").string()}));
+
+    // Beside the converter's own outputs: its stale file goes, a foreign file
+    // in the same folder stays and is named as a file.
+    log.clear();
+    source_file("art/a.png", "a");
+    source_file("art/c.assetdef", copy_png);
+    written_earlier({"art\\old.png"});
+    target_file("art/notes.txt", "mine");
+    make().convert();
+    EXPECT_EQ(testing::read_file(target / "art" / "a.png"), "a");
+    EXPECT_FALSE(fs::exists(target / "art" / "old.png"));
+    EXPECT_EQ(testing::read_file(target / "art" / "notes.txt"), "mine");
+    EXPECT_EQ(recorded(), strings{"art\\a.png"});
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "Not written by the converter, left in place: file " + (target / "art" / "notes.txt").string()),
+              log.end());
+}
+
+TEST_F(asset_converter_test, swapped_roots_leave_the_sources_whole) {
+    source_file("art/a.png", "a");
+    source_file("art/c.assetdef", copy_png);
+    make().convert();
+    const converter_settings swapped{target.string(), source.string(), 0};
+    asset_converter(swapped, [](const std::string&) {}).convert();
+    EXPECT_EQ(testing::read_file(source / "art" / "a.png"), "a");
+    EXPECT_EQ(testing::read_file(source / "art" / "c.assetdef"), copy_png);
+    EXPECT_FALSE(fs::exists(source / output_record::file_name));
+}
+
+// The record is written before any output, so outputs of a pass that fails
+// half way are still known as the converter's.
+TEST_F(asset_converter_test, outputs_are_recorded_before_they_are_written) {
+    source_file("a.png", "a");
+    source_file("broken.png", "not an image");
+    source_file("c.assetdef", "type: copy\nsource_file: 'a\\.png'\n---\ntype: image\nsource_files: broken.png\n"
+                              "target_file: broken\n");
+    EXPECT_THROW(make().convert(), std::runtime_error);
+    EXPECT_EQ(recorded(), (strings{"a.png", "broken.dds"}));
+    source_file("c.assetdef", "type: copy\nsource_file: 'none'\n");
+    make().convert();
+    EXPECT_FALSE(fs::exists(target / "a.png"));
+}
+
+TEST_F(asset_converter_test, the_record_name_is_the_converters_own) {
+    // A file of that name that is not a record stops the pass before any removal.
+    written_earlier({"old.png"});
+    testing::write_file(target / output_record::file_name, "somebody else's file");
+    try {
+        make().convert();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("is not the converter's record of its outputs"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(fs::exists(target / "old.png"));
+    EXPECT_EQ(testing::read_file(target / output_record::file_name), "somebody else's file");
+
+    // No definition may produce it.
+    source_file("x.png");
+    source_file("c.assetdef", "type: copy\nsource_file: x.png\ntarget_file: .assetsmith-outputs\n");
+    expect_error(settings(), "is the name of the converter's record of its outputs");
 }
 
 // The roots are refused before anything is read or removed; the target's
@@ -195,6 +306,8 @@ TEST_F(asset_converter_test, links_out_of_the_target_tree_are_not_followed_when_
     fs::create_symlink(outside / "data.bin", target / "linked_file.bin");
     fs::create_directory_symlink(target, target / "loop");
     target_file("stale.png");
+    // Even a record that names the paths through the links removes nothing outside.
+    output_record::write(target, {"stale.png", "linked_folder\\data.bin", "linked_file.bin"});
     make().convert();
     EXPECT_EQ(testing::read_file(outside / "data.bin"), "precious");
     EXPECT_FALSE(fs::exists(target / "stale.png"));

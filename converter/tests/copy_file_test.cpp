@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,8 +42,7 @@ TEST_F(copy_file_test, matching_files_of_the_definition_directory_keep_their_pla
 TEST_F(copy_file_test, recursive_matching_sees_backslash_separated_paths) {
     EXPECT_EQ(make("type: copy\nsource_file: 'sub\\\\.*\\.png'\nmatch_recursive: true\n").outputs(),
               (strings{"art\\sub\\deeper\\bark.png", "art\\sub\\leaf.png"}));
-    // A value that does not decode as a boolean counts as false.
-    EXPECT_EQ(make("type: copy\nsource_file: '.*leaf\\.png'\nmatch_recursive: maybe\n").outputs(), strings{});
+    EXPECT_EQ(make("type: copy\nsource_file: '.*leaf\\.png'\nmatch_recursive: no\n").outputs(), strings{});
 }
 
 TEST_F(copy_file_test, the_definition_file_is_copied_when_it_matches) {
@@ -71,8 +69,32 @@ TEST_F(copy_file_test, construction_errors) {
         EXPECT_STREQ(error.what(), "Copy operation is missing source_file(s)");
     }
     EXPECT_THROW(make("type: copy\nsource_file: [a, b]\n"), YAML::BadConversion);
-    EXPECT_THROW(make("type: copy\nsource_file: '(.png'\n"), std::regex_error);
     EXPECT_THROW(make("type: copy\nsource_file: '.*\\.png'\ntarget_file: {a: b}\n"), YAML::BadConversion);
+
+    // Values that would otherwise be read as something else, and patterns
+    // that cannot be compiled or would never finish, name the definition.
+    source_file("art/" + std::string(34, 'a'));
+    struct error_case {
+        std::string yaml;
+        std::string message;
+    };
+    const std::vector<error_case> cases = {
+        {"source_file: '.*'\nmatch_recursive: maybe\n", "match_recursive \"maybe\" is not a boolean (true or false)"},
+        {"source_file: '.*'\nmatch_recursive: [true]\n", "match_recursive (a sequence) is not a boolean"},
+        {"source_file: '(.png'\n", "Invalid pattern \"(.png\" (Unmatched marking parenthesis"},
+        {"source_file: '(a*)*b'\n", "Pattern \"(a*)*b\" cannot be matched against \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\" "
+                                   "(The complexity of matching the regular expression exceeded predefined bounds."},
+    };
+    for (const error_case& c : cases) {
+        try {
+            make("type: copy\n" + c.yaml);
+            ADD_FAILURE() << c.yaml;
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_TRUE(message.ends_with(" in copy operation of asset definition art\\copy.assetdef")) << message;
+        }
+    }
 }
 
 TEST_F(copy_file_test, targets_leaving_the_target_tree_are_refused) {

@@ -67,20 +67,25 @@ TEST_F(exported_interface_test, incremental_passes_on_a_tree) {
     source_file("textures/sub/rename.assetdef",
                 "type: copy\nsource_file: '(leaf)\\.png'\ntarget_file: 'leaf.png'\n---\n"
                 "type: copy\nsource_file: '(leaf)\\.png'\ntarget_file: '<1>_copy.bin'\n");
-    target_file("textures/old/stale.png");
-    target_file("stale_top.txt");
+    // Files the converter did not write stay, named on standard error.
+    target_file("textures/old/notes.txt");
+    target_file("notes_top.txt");
 
     assetsmith_handle* handle = init();
     ASSERT_NE(handle, nullptr);
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(library.convert(handle));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "assetsmith: Not written by the converter, left in place: file " + (target / "notes_top.txt").string() +
+                  "\nassetsmith: Not written by the converter, left in place: folder " +
+                  (target / "textures" / "old").string() + "\n");
     EXPECT_EQ(handle->last_error, nullptr);
     EXPECT_EQ(read_file(target / "textures" / "stone.png"), "stone");
     EXPECT_EQ(read_file(target / "textures" / "sub" / "leaf.png"), "leaf");
     EXPECT_EQ(read_file(target / "textures" / "sub" / "leaf_copy.bin"), "leaf");
     EXPECT_FALSE(fs::exists(target / "textures" / "readme.txt"));
-    EXPECT_FALSE(fs::exists(target / "textures" / "old" / "stale.png"));
-    EXPECT_FALSE(fs::exists(target / "stale_top.txt"));
-    EXPECT_TRUE(fs::is_directory(target / "textures" / "old"));
+    EXPECT_EQ(read_file(target / "textures" / "old" / "notes.txt"), "stale");
+    EXPECT_EQ(read_file(target / "notes_top.txt"), "stale");
 
     // Targets changed after the first pass are newer than their sources: a
     // second pass copies nothing.
@@ -96,6 +101,19 @@ TEST_F(exported_interface_test, incremental_passes_on_a_tree) {
     ASSERT_TRUE(library.convert(handle));
     EXPECT_EQ(read_file(target / "textures" / "sub" / "leaf_copy.bin"), "leaf");
     EXPECT_EQ(read_file(target / "textures" / "stone.png"), "edited");
+    library.destroy_asset_converter(handle);
+
+    // A definition gone: a new converter removes the outputs it wrote.
+    write_file(source / "textures" / "sub" / "rename.assetdef",
+               "type: copy\nsource_file: '(leaf)\\.png'\ntarget_file: 'leaf.png'\n");
+    handle = init();
+    ASSERT_NE(handle, nullptr);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(library.convert(handle));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(target / "textures" / "sub" / "leaf_copy.bin"));
+    EXPECT_TRUE(fs::exists(target / "textures" / "sub" / "leaf.png"));
+    EXPECT_TRUE(fs::exists(target / "textures" / "old" / "notes.txt"));
     library.destroy_asset_converter(handle);
 }
 
@@ -140,6 +158,17 @@ TEST_F(exported_interface_test, host_program_runs_passes_and_reports_failures) {
     result = run_command(host + source.string() + " " + (source / "inside").string());
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.output.find("must not be the source root"), std::string::npos) << result.output;
+
+    // An empty source tree against a folder of other things leaves it whole.
+    const fs::path empty = folder / "empty";
+    const fs::path home = folder / "home";
+    fs::create_directories(empty);
+    write_file(home / ".ssh" / "id_ed25519", "key");
+    result = run_command(host + empty.string() + " " + home.string());
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(read_file(home / ".ssh" / "id_ed25519"), "key");
+    EXPECT_NE(result.output.find("left in place: folder " + (home / ".ssh").string()), std::string::npos)
+        << result.output;
 
     result = run_command(std::string(ASSETSMITH_HOST_PROGRAM) + " " + source.string());
     EXPECT_EQ(result.exit_code, 2);

@@ -134,6 +134,7 @@ TEST_F(image_conversion_test, definition_errors_are_clear) {
     png("b.png", 4, 4, 2, testing::solid(4, 4, {1, 2}));
     png("c.png", 8, 8, 2, testing::solid(8, 8, {1, 2}));
     testing::write_hdr(source / "h.hdr", 8, 8, std::vector<float>(192, 1.0f));
+    source_file(std::string(34, 'a'));
     struct row {
         std::string keys;
         std::string message;
@@ -151,6 +152,25 @@ TEST_F(image_conversion_test, definition_errors_are_clear) {
         {"source_files: a.png\ntarget_file: t\nchannel_counts: [0]\n", "channel_counts values must be 1 to 4"},
         {"source_files: a.png\ntarget_file: t\nchannel_counts: [1, 1, 1, 1, 1]\n", "channel_counts takes at most 4 values"},
         {"source_files: a.png\ntarget_file: t\nhalve_count: -1\n", "halve_count must not be negative"},
+        // Values that do not decode are errors naming the key, never defaults.
+        {"source_files: a.png\ntarget_file: t\nhalve_count: lots\n",
+         "halve_count \"lots\" is not an integer in image conversion of asset definition e.assetdef"},
+        {"source_files: a.png\ntarget_file: t\nmatch_recursive: maybe\n",
+         "match_recursive \"maybe\" is not a boolean (true or false) in image conversion of asset definition e.assetdef"},
+        {"source_files: a.png\ntarget_file: t\nlinearize: 2\n", "linearize \"2\" is not a boolean"},
+        {"source_files: a.png\ntarget_file: t\nchannel_counts: abc\n",
+         "channel_counts \"abc\" is not a sequence of integers in image conversion of asset definition e.assetdef"},
+        {"source_files: a.png\ntarget_file: t\nchannel_counts: [1, x]\n", "channel_counts element \"x\" is not an integer"},
+        {"source_files: a.png\ntarget_file: t\nswizzle: {r: 0}\n", "swizzle (a map) is not a sequence of integers"},
+        {"source_files: [a.png, '<constant_value:zz>']\ntarget_file: t\n",
+         "Invalid constant value \"zz\" in source_files entry \"<constant_value:zz>\": not a number in image conversion of "
+         "asset definition e.assetdef"},
+        {"source_files: [a.png, '<constant_value:1e99>']\ntarget_file: t\n",
+         "Invalid constant value \"1e99\" in source_files entry \"<constant_value:1e99>\": out of float range"},
+        {"source_files: '(a*)*b'\ntarget_file: t\n",
+         "Pattern \"(a*)*b\" cannot be matched against \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\" (The complexity of matching "
+         "the regular expression exceeded predefined bounds."},
+        {"source_files: '(a.png'\ntarget_file: t\n", "Invalid pattern \"(a.png\""},
         {"source_files: a.png\ntarget_file: ../t\n", "Invalid target path \"../t\""},
         {"source_files: ../a.png\ntarget_file: t\n", "Invalid source path \"../a.png\""},
         // Found when running:
@@ -171,6 +191,30 @@ TEST_F(image_conversion_test, definition_errors_are_clear) {
         const std::string message = error_of();
         EXPECT_NE(message.find(r.message), std::string::npos) << r.keys << " gave: " << message;
     }
+}
+
+// Sides are checked from the header, before the pixels are decoded: the
+// largest texture side passes, one more is refused naming the file, and so is
+// a header that claims a huge image over a few bytes of data.
+TEST_F(image_conversion_test, source_image_sides_are_limited_from_the_header) {
+    png("wide.png", 16385, 1, 1, bytes(16385, 7));
+    png("tall.png", 1, 16385, 1, bytes(16385, 7));
+    png("edge.png", 16384, 1, 1, bytes(16384, 7));
+    for (const std::string name : {"wide", "tall"}) {
+        definition("e.assetdef", "type: image\nsource_files: " + name + ".png\ntarget_file: t\n");
+        const std::string size = name == "wide" ? "16385x1" : "1x16385";
+        EXPECT_EQ(error_of(), "Image " + (source / (name + ".png")).string() + " is " + size +
+                                  " pixels; a side may be at most 16384 pixels");
+    }
+    definition("e.assetdef", "type: image\nsource_files: edge.png\ntarget_file: t\n");
+    EXPECT_EQ(error_of(), "no error");
+    EXPECT_EQ(output("t.dds").width(), 16384u);
+
+    // A Radiance header that claims 100000 × 100000 pixels.
+    testing::write_file(source / "huge.hdr", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 100000 +X 100000\n");
+    definition("e.assetdef", "type: image\nsource_files: huge.hdr\ntarget_file: h\n");
+    EXPECT_EQ(error_of(), "Image " + (source / "huge.hdr").string() +
+                              " is 100000x100000 pixels; a side may be at most 16384 pixels");
 }
 
 TEST_F(image_conversion_test, a_cross_becomes_a_six_slice_array) {

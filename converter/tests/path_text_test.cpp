@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "converter/path_text.hpp"
+#include "converter/source_pattern.hpp"
 #include "converter/substitute_groups.hpp"
 
 namespace assetsmith {
@@ -72,12 +72,12 @@ TEST(substitute_groups, placeholders_take_the_captured_text) {
         {"(.*)\\.png", "stone.png", "<0>", "<0>"},
     };
     for (const substitution_case& c : cases) {
-        std::smatch match;
+        pattern_match match;
         const std::string subject = c.subject;
-        ASSERT_TRUE(std::regex_match(subject, match, std::regex(c.pattern))) << c.pattern;
+        ASSERT_TRUE(source_pattern(c.pattern, {"test", "t.assetdef"}).matches(subject, match)) << c.pattern;
         EXPECT_EQ(substitute_groups(c.text, match), c.result) << c.text;
     }
-    EXPECT_EQ(substitute_groups("<1>", std::smatch()), "<1>");
+    EXPECT_EQ(substitute_groups("<1>", pattern_match()), "<1>");
 }
 
 }  // namespace
