@@ -39,6 +39,20 @@ bool read_window(HWND window, F&& read) {
     return true;
 }
 
+// The same for changing a field.
+template <class F>
+bool change_window(HWND window, F&& change) {
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    window_record* w = find_window(s, window);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    change(*w);
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -233,32 +247,20 @@ LONG_PTR GetWindowLongPtrW(HWND window, int index) {
 
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
     if (faulted("SetWindowLongPtrW")) return 0;
-    auto& s = windows();
-    std::lock_guard guard(s.lock);
-    window_record* w = find_window(s, window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const bool known_index = index == GWLP_USERDATA;
+    LONG_PTR previous = 0;
+    if (!change_window(window, [&](window_record& w) {
+            if (known_index) previous = std::exchange(w.user_data, value);
+        }))
         return 0;
-    }
-    if (index != GWLP_USERDATA) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
-    SetLastError(ERROR_SUCCESS);
-    return std::exchange(w->user_data, value);
+    // The previous value can be 0 too: callers tell by the last error.
+    SetLastError(known_index ? ERROR_SUCCESS : ERROR_INVALID_INDEX);
+    return previous;
 }
 
 BOOL SetWindowTextA(HWND window, LPCSTR text) {
     if (faulted("SetWindowTextA")) return FALSE;
-    auto& s = windows();
-    std::lock_guard guard(s.lock);
-    window_record* w = find_window(s, window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    w->title = text ? text : "";
-    return TRUE;
+    return change_window(window, [&](window_record& w) { w.title = text ? text : ""; });
 }
 
 HWND GetDesktopWindow() { return platform::win32::desktop_window; }

@@ -186,20 +186,41 @@ public:
     bool read_image(IUnknown*, std::vector<std::uint8_t>&, UINT&, UINT&) override { return false; }
 };
 
-TEST(DxgiSwapChain, TearingPresentsNeedAWindowedTearingSwapChainWithoutSync) {
-    platform::win32::reset_windows();
-    WNDCLASSEXA c{};
-    c.cbSize = sizeof c;
-    c.lpfnWndProc = DefWindowProcA;
-    c.lpszClassName = "tearing";
-    RegisterClassExA(&c);
-    HWND window = CreateWindowExA(0, "tearing", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr, nullptr,
-                                  nullptr);
-    released<IDXGIFactory2> factory;
-    ASSERT_EQ(CreateDXGIFactory2(0, IID_PPV_ARGS(factory.out())), S_OK);
-    released<fake_queue> queue;
-    queue.p = new fake_queue;
+// A visible window, a factory and a fake queue to make swap chains with.
+class DxgiSwapChain : public ::testing::Test {
+protected:
+    DxgiSwapChain() {
+        platform::win32::reset_windows();
+        WNDCLASSEXA c{};
+        c.cbSize = sizeof c;
+        c.lpfnWndProc = DefWindowProcA;
+        c.lpszClassName = "swap_chains";
+        RegisterClassExA(&c);
+        window = CreateWindowExA(0, "swap_chains", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr, nullptr,
+                                 nullptr);
+        EXPECT_EQ(CreateDXGIFactory2(0, IID_PPV_ARGS(factory.out())), S_OK);
+        queue.p = new fake_queue;
+    }
+    ~DxgiSwapChain() override { platform::win32::reset_windows(); }
 
+    static DXGI_SWAP_CHAIN_DESC1 describe(UINT buffers, UINT flags) {
+        DXGI_SWAP_CHAIN_DESC1 desc{};
+        desc.Width = 64;
+        desc.Height = 32;
+        desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+        desc.SampleDesc = {1, 0};
+        desc.BufferCount = buffers;
+        desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_DISCARD;
+        desc.Flags = flags;
+        return desc;
+    }
+
+    HWND window = nullptr;
+    released<IDXGIFactory2> factory;
+    released<fake_queue> queue;
+};
+
+TEST_F(DxgiSwapChain, TearingPresentsNeedAWindowedTearingSwapChainWithoutSync) {
     struct tearing_case {
         UINT creation_flags;
         bool fullscreen;
@@ -214,14 +235,7 @@ TEST(DxgiSwapChain, TearingPresentsNeedAWindowedTearingSwapChainWithoutSync) {
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(testing::Message() << t.creation_flags << " " << t.fullscreen << " " << t.sync_interval);
-        DXGI_SWAP_CHAIN_DESC1 desc{};
-        desc.Width = 64;
-        desc.Height = 64;
-        desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.SampleDesc = {1, 0};
-        desc.BufferCount = 2;
-        desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_DISCARD;
-        desc.Flags = t.creation_flags;
+        const DXGI_SWAP_CHAIN_DESC1 desc = describe(2, t.creation_flags);
         released<IDXGISwapChain1> chain;
         ASSERT_EQ(factory.p->CreateSwapChainForHwnd(queue.p, window, &desc, nullptr, nullptr, chain.out()), S_OK);
         if (t.fullscreen) {
@@ -234,29 +248,10 @@ TEST(DxgiSwapChain, TearingPresentsNeedAWindowedTearingSwapChainWithoutSync) {
                   std::vector<std::string>{"IDXGISwapChain::Present(" + std::to_string(t.sync_interval) + ", 512)"});
         EXPECT_EQ(chain.p->Present(t.sync_interval, 0), S_OK);
     }
-    platform::win32::reset_windows();
 }
 
-TEST(DxgiSwapChain, ResizeBuffersKeepsWhatItIsNotToldToChange) {
-    platform::win32::reset_windows();
-    WNDCLASSEXA c{};
-    c.cbSize = sizeof c;
-    c.lpfnWndProc = DefWindowProcA;
-    c.lpszClassName = "resize";
-    RegisterClassExA(&c);
-    HWND window =
-        CreateWindowExA(0, "resize", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
-    released<IDXGIFactory2> factory;
-    ASSERT_EQ(CreateDXGIFactory2(0, IID_PPV_ARGS(factory.out())), S_OK);
-    released<fake_queue> queue;
-    queue.p = new fake_queue;
-    DXGI_SWAP_CHAIN_DESC1 desc{};
-    desc.Width = 64;
-    desc.Height = 32;
-    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    desc.SampleDesc = {1, 0};
-    desc.BufferCount = 3;
-    desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_DISCARD;
+TEST_F(DxgiSwapChain, ResizeBuffersKeepsWhatItIsNotToldToChange) {
+    const DXGI_SWAP_CHAIN_DESC1 desc = describe(3, 0);
     released<IDXGISwapChain1> chain;
     ASSERT_EQ(factory.p->CreateSwapChainForHwnd(queue.p, window, &desc, nullptr, nullptr, chain.out()), S_OK);
     ASSERT_EQ(chain.p->ResizeBuffers(0, 128, 0, DXGI_FORMAT_UNKNOWN, 0), S_OK);
@@ -273,7 +268,6 @@ TEST(DxgiSwapChain, ResizeBuffersKeepsWhatItIsNotToldToChange) {
     EXPECT_EQ(chain.p->ResizeBuffers(2, 16, 16, DXGI_FORMAT_UNKNOWN, 0), S_OK);
     ASSERT_EQ(chain.p->GetDesc1(&after), S_OK);
     EXPECT_EQ(after.BufferCount, 2u);
-    platform::win32::reset_windows();
 }
 
 }  // namespace
