@@ -18,6 +18,7 @@
 #include "platform/win32/win32.hpp"
 
 using UINT64 = std::uint64_t;
+using FLOAT = float;
 
 // ---- formats ----------------------------------------------------------------------
 enum DXGI_FORMAT : std::uint32_t {
@@ -243,6 +244,29 @@ struct DXGI_OUTPUT_DESC {
     HMONITOR Monitor;
 };
 
+enum DXGI_COLOR_SPACE_TYPE : std::int32_t {
+    DXGI_COLOR_SPACE_RGB_FULL_G22_NONE_P709 = 0,
+    DXGI_COLOR_SPACE_RGB_FULL_G10_NONE_P709 = 1,
+    DXGI_COLOR_SPACE_RGB_FULL_G2084_NONE_P2020 = 12,
+};
+
+struct DXGI_OUTPUT_DESC1 {
+    WCHAR DeviceName[32];
+    RECT DesktopCoordinates;
+    BOOL AttachedToDesktop;
+    DXGI_MODE_ROTATION Rotation;
+    HMONITOR Monitor;
+    UINT BitsPerColor;
+    DXGI_COLOR_SPACE_TYPE ColorSpace;
+    FLOAT RedPrimary[2];
+    FLOAT GreenPrimary[2];
+    FLOAT BluePrimary[2];
+    FLOAT WhitePoint[2];
+    FLOAT MinLuminance;
+    FLOAT MaxLuminance;
+    FLOAT MaxFullFrameLuminance;
+};
+
 // ---- interfaces ------------------------------------------------------------------------
 class IDXGIObject : public IUnknown {};
 
@@ -257,6 +281,19 @@ public:
 class IDXGIOutput1 : public IDXGIOutput {
 public:
     virtual HRESULT GetDisplayModeList1(DXGI_FORMAT format, UINT flags, UINT* count, DXGI_MODE_DESC1* desc) = 0;
+};
+
+class IDXGIOutput2 : public IDXGIOutput1 {};
+class IDXGIOutput3 : public IDXGIOutput2 {};
+class IDXGIOutput4 : public IDXGIOutput3 {};
+class IDXGIOutput5 : public IDXGIOutput4 {};
+
+class IDXGIOutput6 : public IDXGIOutput5 {
+public:
+    // The description with the monitor's colour: bits per colour, colour
+    // space and luminance as described, the primaries of that colour space
+    // (BT.2020 for the HDR10 space, else BT.709) and the D65 white point.
+    virtual HRESULT GetDesc1(DXGI_OUTPUT_DESC1* desc) = 0;
 };
 
 class IDXGIAdapter : public IDXGIObject {
@@ -326,6 +363,10 @@ enum DXGI_SWAP_CHAIN_FLAG : std::uint32_t {
 };
 
 constexpr UINT DXGI_PRESENT_TEST = 0x1;
+// Only with sync interval 0, on a windowed swap chain created with
+// DXGI_SWAP_CHAIN_FLAG_ALLOW_TEARING; otherwise the present fails with
+// DXGI_ERROR_INVALID_CALL.
+constexpr UINT DXGI_PRESENT_ALLOW_TEARING = 0x200;
 constexpr UINT DXGI_MWA_NO_WINDOW_CHANGES = 0x1;
 constexpr UINT DXGI_MWA_NO_ALT_ENTER = 0x2;
 
@@ -379,6 +420,9 @@ public:
     virtual HRESULT SetFullscreenState(BOOL fullscreen, IDXGIOutput* target) = 0;
     virtual HRESULT GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) = 0;
     virtual HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) = 0;
+    // New buffers on the creating queue's node; 0 keeps the count, the size
+    // and DXGI_FORMAT_UNKNOWN the format.
+    virtual HRESULT ResizeBuffers(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags) = 0;
 };
 
 class IDXGISwapChain1 : public IDXGISwapChain {
@@ -436,9 +480,44 @@ public:
     virtual HRESULT EnumWarpAdapter(REFIID riid, void** adapter) = 0;
 };
 
+
+enum DXGI_FEATURE : std::int32_t {
+    DXGI_FEATURE_PRESENT_ALLOW_TEARING = 0,
+};
+
+// Offered when the machine's dxgi_factory_version is 5 or more.
+class IDXGIFactory5 : public IDXGIFactory4 {
+public:
+    // DXGI_FEATURE_PRESENT_ALLOW_TEARING fills a 32-bit BOOL (size 4) with
+    // the machine's tearing support; other features or sizes fail with
+    // E_INVALIDARG.
+    virtual HRESULT CheckFeatureSupport(DXGI_FEATURE feature, void* support, UINT size) = 0;
+};
+
+enum DXGI_GPU_PREFERENCE : std::int32_t {
+    DXGI_GPU_PREFERENCE_UNSPECIFIED = 0,
+    DXGI_GPU_PREFERENCE_MINIMUM_POWER = 1,
+    DXGI_GPU_PREFERENCE_HIGH_PERFORMANCE = 2,
+};
+
+// Offered when the machine's dxgi_factory_version is 6.
+class IDXGIFactory6 : public IDXGIFactory5 {
+public:
+    // The adapters in the machine's order for the preference (unspecified:
+    // enumeration order); DXGI_ERROR_NOT_FOUND past the last, E_INVALIDARG
+    // for an unknown preference.
+    virtual HRESULT EnumAdapterByGpuPreference(UINT adapter, DXGI_GPU_PREFERENCE preference, REFIID riid,
+                                               void** result) = 0;
+};
+
 PLATFORM_COM_INTERFACE_ID(IDXGIObject, 0x100);
 PLATFORM_COM_INTERFACE_ID(IDXGIOutput, 0x101);
 PLATFORM_COM_INTERFACE_ID(IDXGIOutput1, 0x102);
+PLATFORM_COM_INTERFACE_ID(IDXGIOutput2, 0x103);
+PLATFORM_COM_INTERFACE_ID(IDXGIOutput3, 0x104);
+PLATFORM_COM_INTERFACE_ID(IDXGIOutput4, 0x105);
+PLATFORM_COM_INTERFACE_ID(IDXGIOutput5, 0x106);
+PLATFORM_COM_INTERFACE_ID(IDXGIOutput6, 0x107);
 PLATFORM_COM_INTERFACE_ID(IDXGIAdapter, 0x111);
 PLATFORM_COM_INTERFACE_ID(IDXGIAdapter1, 0x112);
 PLATFORM_COM_INTERFACE_ID(IDXGIAdapter2, 0x113);
@@ -448,6 +527,8 @@ PLATFORM_COM_INTERFACE_ID(IDXGIFactory1, 0x122);
 PLATFORM_COM_INTERFACE_ID(IDXGIFactory2, 0x123);
 PLATFORM_COM_INTERFACE_ID(IDXGIFactory3, 0x124);
 PLATFORM_COM_INTERFACE_ID(IDXGIFactory4, 0x125);
+PLATFORM_COM_INTERFACE_ID(IDXGIFactory5, 0x126);
+PLATFORM_COM_INTERFACE_ID(IDXGIFactory6, 0x127);
 
 constexpr UINT DXGI_CREATE_FACTORY_DEBUG = 0x1;
 

@@ -10,7 +10,7 @@
 
 namespace platform::dxgi {
 
-class standin_output final : public com::ref_counted<IDXGIOutput1> {
+class standin_output final : public com::ref_counted<IDXGIOutput6> {
 public:
     standin_output(std::size_t adapter, std::size_t output, output_description description);
 
@@ -18,6 +18,7 @@ public:
     HRESULT GetDesc(DXGI_OUTPUT_DESC* desc) override;
     HRESULT GetDisplayModeList(DXGI_FORMAT format, UINT flags, UINT* count, DXGI_MODE_DESC* desc) override;
     HRESULT GetDisplayModeList1(DXGI_FORMAT format, UINT flags, UINT* count, DXGI_MODE_DESC1* desc) override;
+    HRESULT GetDesc1(DXGI_OUTPUT_DESC1* desc) override;
 
 private:
     std::vector<DXGI_MODE_DESC1> modes(DXGI_FORMAT format, UINT flags) const;
@@ -45,9 +46,11 @@ private:
     adapter_description description_;
 };
 
-class standin_factory final : public com::ref_counted<IDXGIFactory4> {
+class standin_factory final : public com::ref_counted<IDXGIFactory6> {
 public:
-    standin_factory(const std::vector<adapter_description>& adapters, const adapter_description& warp_adapter);
+    // Takes the machine's adapters and what its graphics infrastructure
+    // offers (factory version, tearing, preference orders).
+    explicit standin_factory(const machine_description& machine);
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
     HRESULT EnumAdapters(UINT adapter, IDXGIAdapter** result) override;
@@ -58,6 +61,9 @@ public:
                                    const DXGI_SWAP_CHAIN_FULLSCREEN_DESC* fullscreen_desc,
                                    IDXGIOutput* restrict_to_output, IDXGISwapChain1** swap_chain) override;
     HRESULT MakeWindowAssociation(HWND window, UINT flags) override;
+    HRESULT CheckFeatureSupport(DXGI_FEATURE feature, void* support, UINT size) override;
+    HRESULT EnumAdapterByGpuPreference(UINT adapter, DXGI_GPU_PREFERENCE preference, REFIID riid,
+                                       void** result) override;
 
 protected:
     ~standin_factory() override;
@@ -65,6 +71,10 @@ protected:
 private:
     std::vector<standin_adapter*> adapters_;
     standin_adapter* warp_adapter_;
+    std::uint32_t version_;
+    bool tearing_;
+    std::vector<std::size_t> high_performance_order_;
+    std::vector<std::size_t> minimum_power_order_;
 };
 
 // A window's swap chain: back buffers made by the presenting queues, and
@@ -80,6 +90,7 @@ public:
     HRESULT SetFullscreenState(BOOL fullscreen, IDXGIOutput* target) override;
     HRESULT GetFullscreenState(BOOL* fullscreen, IDXGIOutput** target) override;
     HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) override;
+    HRESULT ResizeBuffers(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags) override;
     HRESULT GetDesc1(DXGI_SWAP_CHAIN_DESC1* desc) override;
     HRESULT GetFullscreenDesc(DXGI_SWAP_CHAIN_FULLSCREEN_DESC* desc) override;
     HRESULT SetMaximumFrameLatency(UINT frames) override;
@@ -97,6 +108,10 @@ protected:
 private:
     void release_buffers();
     bool occluded() const;
+    bool tearing_allowed(UINT sync_interval, UINT flags) const;
+    // Both resize calls: `call` names the fault and the trace entry.
+    HRESULT resize(const char* call, UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags,
+                   const UINT* creation_node_masks, IUnknown* const* present_queues);
 
     HWND window_;
     DXGI_SWAP_CHAIN_DESC1 desc_;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/dxgi/dxgi_objects.hpp"
 #include "platform/machine/faults.hpp"
@@ -31,7 +32,40 @@ standin_output::standin_output(std::size_t adapter, std::size_t output, output_d
     : adapter_(adapter), output_(output), description_(std::move(description)) {}
 
 HRESULT standin_output::QueryInterface(REFIID riid, void** object) {
-    return com::query<IDXGIOutput1, IDXGIOutput, IDXGIObject>(this, riid, object);
+    return com::query<IDXGIOutput6, IDXGIOutput5, IDXGIOutput4, IDXGIOutput3, IDXGIOutput2, IDXGIOutput1, IDXGIOutput,
+                      IDXGIObject>(this, riid, object);
+}
+
+HRESULT standin_output::GetDesc1(DXGI_OUTPUT_DESC1* desc) {
+    if (HRESULT hr = com::fault_result("IDXGIOutput6::GetDesc1"); hr != S_OK) return hr;
+    if (!desc) return E_INVALIDARG;
+    DXGI_OUTPUT_DESC base{};
+    if (HRESULT hr = GetDesc(&base); hr != S_OK) return hr;
+    DXGI_OUTPUT_DESC1 d{};
+    std::wmemcpy(d.DeviceName, base.DeviceName, 32);
+    d.DesktopCoordinates = base.DesktopCoordinates;
+    d.AttachedToDesktop = base.AttachedToDesktop;
+    d.Rotation = base.Rotation;
+    d.Monitor = base.Monitor;
+    d.BitsPerColor = description_.bits_per_color;
+    d.ColorSpace = static_cast<DXGI_COLOR_SPACE_TYPE>(description_.color_space);
+    // Chromaticities (x, y) of the colour space's primaries; D65 white.
+    const bool wide = description_.color_space == DXGI_COLOR_SPACE_RGB_FULL_G2084_NONE_P2020;
+    const float red[2] = {wide ? 0.708f : 0.64f, wide ? 0.292f : 0.33f};
+    const float green[2] = {wide ? 0.170f : 0.30f, wide ? 0.797f : 0.60f};
+    const float blue[2] = {wide ? 0.131f : 0.15f, wide ? 0.046f : 0.06f};
+    for (int i = 0; i < 2; ++i) {
+        d.RedPrimary[i] = red[i];
+        d.GreenPrimary[i] = green[i];
+        d.BluePrimary[i] = blue[i];
+    }
+    d.WhitePoint[0] = 0.3127f;
+    d.WhitePoint[1] = 0.3290f;
+    d.MinLuminance = description_.min_luminance;
+    d.MaxLuminance = description_.max_luminance;
+    d.MaxFullFrameLuminance = description_.max_full_frame_luminance;
+    *desc = d;
+    return S_OK;
 }
 
 HRESULT standin_output::GetDesc(DXGI_OUTPUT_DESC* desc) {

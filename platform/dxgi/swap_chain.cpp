@@ -116,6 +116,13 @@ HRESULT standin_swap_chain::QueryInterface(REFIID riid, void** object) {
 
 bool standin_swap_chain::occluded() const { return IsIconic(window_) || !IsWindowVisible(window_); }
 
+bool standin_swap_chain::tearing_allowed(UINT sync_interval, UINT flags) const {
+    // A tearing present needs a windowed swap chain made for it, without
+    // vertical sync.
+    if (!(flags & DXGI_PRESENT_ALLOW_TEARING)) return true;
+    return sync_interval == 0 && (desc_.Flags & DXGI_SWAP_CHAIN_FLAG_ALLOW_TEARING) && !fullscreen_;
+}
+
 HRESULT standin_swap_chain::Present(UINT sync_interval, UINT flags) {
     const bool test = (flags & DXGI_PRESENT_TEST) != 0;
     trace_swap_chain_call("IDXGISwapChain::Present(" + std::to_string(sync_interval) + ", " + std::to_string(flags) +
@@ -123,6 +130,8 @@ HRESULT standin_swap_chain::Present(UINT sync_interval, UINT flags) {
     HRESULT result = S_OK;
     if (auto f = platform::take_fault("IDXGISwapChain::Present"))
         result = static_cast<HRESULT>(*f);
+    else if (!tearing_allowed(sync_interval, flags))
+        result = DXGI_ERROR_INVALID_CALL;
     else if (occluded())
         result = DXGI_STATUS_OCCLUDED;
     auto& s = state();
@@ -255,9 +264,24 @@ HRESULT standin_swap_chain::GetMaximumFrameLatency(UINT* frames) {
     return S_OK;
 }
 
+HRESULT standin_swap_chain::ResizeBuffers(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags) {
+    if (count == 0) count = static_cast<UINT>(buffers_.size());
+    if (count == 0 || count > 16 || queues_.empty()) return DXGI_ERROR_INVALID_CALL;
+    // Every buffer on the first buffer's queue, node 1.
+    const std::vector<UINT> masks(count, 1);
+    const std::vector<IUnknown*> queues(count, queues_.front());
+    return resize("IDXGISwapChain::ResizeBuffers", count, width, height, format, flags, masks.data(), queues.data());
+}
+
 HRESULT standin_swap_chain::ResizeBuffers1(UINT count, UINT width, UINT height, DXGI_FORMAT format, UINT flags,
                                            const UINT* creation_node_masks, IUnknown* const* present_queues) {
-    if (auto f = platform::take_fault("IDXGISwapChain3::ResizeBuffers1")) return static_cast<HRESULT>(*f);
+    return resize("IDXGISwapChain3::ResizeBuffers1", count, width, height, format, flags, creation_node_masks,
+                  present_queues);
+}
+
+HRESULT standin_swap_chain::resize(const char* call, UINT count, UINT width, UINT height, DXGI_FORMAT format,
+                                   UINT flags, const UINT* creation_node_masks, IUnknown* const* present_queues) {
+    if (auto f = platform::take_fault(call)) return static_cast<HRESULT>(*f);
     if (count == 0 || count > 16 || !creation_node_masks || !present_queues) return E_INVALIDARG;
     std::vector<presenting_queue*> queues;
     auto release_queues = [&] {
@@ -273,7 +297,7 @@ HRESULT standin_swap_chain::ResizeBuffers1(UINT count, UINT width, UINT height, 
     }
     std::string masks;
     for (UINT i = 0; i < count; ++i) masks += (i ? " " : "") + std::to_string(creation_node_masks[i]);
-    trace_swap_chain_call("IDXGISwapChain3::ResizeBuffers1(" + std::to_string(count) + ", masks " + masks + ")");
+    trace_swap_chain_call(std::string(call) + "(" + std::to_string(count) + ", masks " + masks + ")");
     if (width) desc_.Width = width;
     if (height) desc_.Height = height;
     if (format != DXGI_FORMAT_UNKNOWN) desc_.Format = format;

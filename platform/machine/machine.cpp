@@ -28,6 +28,8 @@ void read(const json& object, const char* key, T& target) {
         if (it->is_boolean()) target = it->get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         if (it->is_number_integer()) target = it->get<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (it->is_number()) target = it->get<T>();
     } else {
         if (it->is_string()) target = it->get<std::string>();
     }
@@ -63,6 +65,18 @@ void read_rectangle(const json& object, const char* key, rectangle& r) {
          (*a)[3].get<std::int32_t>()};
 }
 
+// A list of non-negative integers; left as it is unless every entry is one.
+void read_indices(const json& object, const char* key, std::vector<std::size_t>& target) {
+    const json* a = array_at(object, key);
+    if (!a) return;
+    std::vector<std::size_t> list;
+    for (const auto& v : *a) {
+        if (!v.is_number_unsigned()) return;
+        list.push_back(v.get<std::size_t>());
+    }
+    target = std::move(list);
+}
+
 display_mode_description read_mode(const json& object, display_mode_description m) {
     if (!object.is_object()) return m;
     read(object, "width", m.width);
@@ -86,6 +100,11 @@ output_description read_output(const json& object) {
     read(object, "attached", o.attached);
     read(object, "primary", o.primary);
     read(object, "rotation", o.rotation);
+    read(object, "bits_per_color", o.bits_per_color);
+    read(object, "color_space", o.color_space);
+    read(object, "min_luminance", o.min_luminance);
+    read(object, "max_luminance", o.max_luminance);
+    read(object, "max_full_frame_luminance", o.max_full_frame_luminance);
     if (const json* m = object_at(object, "current_mode")) o.current_mode = read_mode(*m, o.current_mode);
     if (const json* modes = array_at(object, "modes")) {
         o.modes.clear();
@@ -209,6 +228,12 @@ machine_description parse_machine_description(const std::string& text, const std
     if (const json* adapters = array_at(doc, "adapters")) {
         d.adapters.clear();
         for (const auto& a : *adapters) d.adapters.push_back(read_adapter(a));
+    }
+    read(doc, "dxgi_factory_version", d.dxgi_factory_version);
+    read(doc, "tearing_support", d.tearing_support);
+    if (const json* orders = object_at(doc, "gpu_preference_order")) {
+        read_indices(*orders, "high_performance", d.high_performance_order);
+        read_indices(*orders, "minimum_power", d.minimum_power_order);
     }
     return d;
 }

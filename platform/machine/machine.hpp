@@ -51,6 +51,14 @@ struct output_description {
     std::uint32_t rotation = 1;  // DXGI_MODE_ROTATION_IDENTITY
     display_mode_description current_mode{};
     std::vector<display_mode_description> modes;
+    // What the output reports of its colour: bits per channel, the
+    // DXGI_COLOR_SPACE_TYPE it runs in (0: sRGB, 12: HDR10) and its
+    // luminance in nits.
+    std::uint32_t bits_per_color = 8;
+    std::uint32_t color_space = 0;
+    float min_luminance = 0.5f;
+    float max_luminance = 270.0f;
+    float max_full_frame_luminance = 270.0f;
 };
 
 // What the Direct3D 11 runtime and driver of an adapter report.
@@ -131,6 +139,16 @@ struct machine_description {
     std::vector<adapter_description> adapters{default_adapter()};
     // The software adapter a factory hands out for EnumWarpAdapter.
     adapter_description warp_adapter = default_warp_adapter();
+    // The newest factory interface the graphics infrastructure offers (4, 5
+    // or 6): older systems lack tearing queries and GPU preferences.
+    std::uint32_t dxgi_factory_version = 6;
+    // Whether presents may tear in windowed mode.
+    bool tearing_support = true;
+    // Adapter indices in the order a GPU-preference enumeration gives them;
+    // empty: by dedicated video memory, most first for high performance,
+    // least first for minimum power (ties in enumeration order).
+    std::vector<std::size_t> high_performance_order;
+    std::vector<std::size_t> minimum_power_order;
 };
 
 // The process-wide description, loaded from PLATFORM_MACHINE on first use.
@@ -148,6 +166,11 @@ machine_description& machine();
 // An adapter's Direct3D 11 answers go under "features": { "d3d11": {
 // "runtime_minor": 0, "d3d9_shadow_support": false,
 // "pixel_shader_min_precision": 1, "format_support": [[85, 0]] } }.
+// An output's colour goes under "bits_per_color", "color_space",
+// "min_luminance", "max_luminance" and "max_full_frame_luminance"; the
+// graphics infrastructure's version and orders under "dxgi_factory_version",
+// "tearing_support" and "gpu_preference_order": { "high_performance": [1, 0],
+// "minimum_power": [0, 1] }.
 // Missing keys keep their defaults (an adapter without "outputs" has the
 // default monitor, "outputs": [] has none). Unknown keys are ignored
 // so that later stand-ins can add their own.

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/machine/faults.hpp"
 #include "platform/machine/machine.hpp"
-#include "platform/win32/win32.hpp"
+#include "platform/win32/window_system.hpp"
 
 namespace {
 
@@ -48,6 +50,15 @@ void copy_text(C (&field)[N], const std::string& text) {
     field[n] = 0;
 }
 
+// The same into a wide field: the text's code points.
+template <std::size_t N>
+void copy_text(WCHAR (&field)[N], const std::string& text) {
+    const std::wstring wide = platform::win32::widen(text);
+    const std::size_t n = std::min(wide.size(), N - 1);
+    std::wmemcpy(field, wide.data(), n);
+    field[n] = 0;
+}
+
 const located_output* find_by_name(const std::vector<located_output>& outputs, LPCSTR name) {
     for (const auto& l : outputs) {
         if (name ? device_name_of(l) == name : l.description->primary && l.description->attached) return &l;
@@ -55,7 +66,8 @@ const located_output* find_by_name(const std::vector<located_output>& outputs, L
     return nullptr;
 }
 
-void fill_mode(DEVMODEA* mode, const platform::display_mode_description& m, const located_output& l) {
+template <class Mode>
+void fill_mode(Mode* mode, const platform::display_mode_description& m, const located_output& l) {
     mode->dmFields = DM_POSITION | DM_DISPLAYORIENTATION | DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT |
                      DM_DISPLAYFLAGS | DM_DISPLAYFREQUENCY;
     copy_text(mode->dmDeviceName, device_name_of(l));
@@ -69,11 +81,11 @@ void fill_mode(DEVMODEA* mode, const platform::display_mode_description& m, cons
     mode->dmDisplayFrequency = m.refresh_denominator ? m.refresh_numerator / m.refresh_denominator : 0;
 }
 
-}  // namespace
-
-BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
-    if (platform::take_fault("GetMonitorInfoA")) return FALSE;
-    if (!info || (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXA))) return FALSE;
+// The three calls for both record kinds; `call` names the fault each takes.
+template <class InfoEx>
+BOOL get_monitor_info(const char* call, HMONITOR monitor, MONITORINFO* info) {
+    if (platform::take_fault(call)) return FALSE;
+    if (!info || (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(InfoEx))) return FALSE;
     const auto outputs = all_outputs();
     const auto index = reinterpret_cast<std::uintptr_t>(monitor);
     if (index == 0 || index > outputs.size()) return FALSE;
@@ -86,17 +98,18 @@ BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
     const auto& w = no_work_area ? d.desktop : d.work_area;
     info->rcWork = {w.left, w.top, w.right, w.bottom};
     info->dwFlags = d.primary ? MONITORINFOF_PRIMARY : 0;
-    if (info->cbSize == sizeof(MONITORINFOEXA))
-        copy_text(reinterpret_cast<MONITORINFOEXA*>(info)->szDevice, device_name_of(l));
+    if (info->cbSize == sizeof(InfoEx)) copy_text(reinterpret_cast<InfoEx*>(info)->szDevice, device_name_of(l));
     return TRUE;
 }
 
-BOOL EnumDisplayDevicesA(LPCSTR device, DWORD device_index, DISPLAY_DEVICEA* display_device, DWORD flags) {
-    if (platform::take_fault("EnumDisplayDevicesA")) return FALSE;
-    if (!display_device || display_device->cb < sizeof(DISPLAY_DEVICEA)) return FALSE;
+template <class Device>
+BOOL enum_display_devices(const char* call, const std::string* device, DWORD device_index, Device* display_device,
+                          DWORD flags) {
+    if (platform::take_fault(call)) return FALSE;
+    if (!display_device || display_device->cb < sizeof(Device)) return FALSE;
     const auto outputs = all_outputs();
     const auto& adapters = platform::machine().adapters;
-    DISPLAY_DEVICEA record{};
+    Device record{};
     record.cb = display_device->cb;
     if (!device) {
         if (device_index >= outputs.size()) return FALSE;
@@ -111,7 +124,7 @@ BOOL EnumDisplayDevicesA(LPCSTR device, DWORD device_index, DISPLAY_DEVICEA* dis
                       adapter.device_id & 0xFFFF);
         copy_text(record.DeviceID, id);
     } else {
-        const located_output* l = find_by_name(outputs, device);
+        const located_output* l = find_by_name(outputs, device->c_str());
         if (!l || !l->description->attached || device_index != 0) return FALSE;
         copy_text(record.DeviceName, device_name_of(*l) + "\\Monitor0");
         copy_text(record.DeviceString, l->description->monitor_name);
@@ -124,16 +137,17 @@ BOOL EnumDisplayDevicesA(LPCSTR device, DWORD device_index, DISPLAY_DEVICEA* dis
     return TRUE;
 }
 
-BOOL EnumDisplaySettingsA(LPCSTR device, DWORD mode_index, DEVMODEA* mode) {
-    if (platform::take_fault("EnumDisplaySettingsA")) return FALSE;
+template <class Mode>
+BOOL enum_display_settings(const char* call, const std::string* device, DWORD mode_index, Mode* mode) {
+    if (platform::take_fault(call)) return FALSE;
     if (!mode) return FALSE;
     const auto outputs = all_outputs();
-    const located_output* l = find_by_name(outputs, device);
+    const located_output* l = find_by_name(outputs, device ? device->c_str() : nullptr);
     if (!l || !l->description->attached) return FALSE;
     const WORD size = mode->dmSize;
     const WORD extra = mode->dmDriverExtra;
-    if (size < sizeof(DEVMODEA)) return FALSE;
-    DEVMODEA filled{};
+    if (size < sizeof(Mode)) return FALSE;
+    Mode filled{};
     filled.dmSize = size;
     filled.dmDriverExtra = extra;
     if (mode_index == ENUM_CURRENT_SETTINGS || mode_index == ENUM_REGISTRY_SETTINGS) {
@@ -141,15 +155,15 @@ BOOL EnumDisplaySettingsA(LPCSTR device, DWORD mode_index, DEVMODEA* mode) {
     } else {
         // Display settings list each size, frequency and interlacing once,
         // whatever formats and scalings the monitor offers it in.
-        std::vector<DEVMODEA> distinct;
+        std::vector<Mode> distinct;
         for (const auto& m : l->description->modes) {
-            DEVMODEA candidate{};
+            Mode candidate{};
             fill_mode(&candidate, m, *l);
-            const auto key = [](const DEVMODEA& d) {
+            const auto key = [](const Mode& d) {
                 return std::tuple(d.dmPelsWidth, d.dmPelsHeight, d.dmDisplayFrequency, d.dmDisplayFlags);
             };
             if (std::none_of(distinct.begin(), distinct.end(),
-                             [&](const DEVMODEA& d) { return key(d) == key(candidate); }))
+                             [&](const Mode& d) { return key(d) == key(candidate); }))
                 distinct.push_back(candidate);
         }
         if (mode_index >= distinct.size()) return FALSE;
@@ -161,12 +175,58 @@ BOOL EnumDisplaySettingsA(LPCSTR device, DWORD mode_index, DEVMODEA* mode) {
     return TRUE;
 }
 
+// A device name of a call: absent, or its UTF-8 text.
+std::optional<std::string> device_text(LPCSTR device) {
+    return device ? std::optional<std::string>(device) : std::nullopt;
+}
+std::optional<std::string> device_text(LPCWSTR device) {
+    return device ? std::optional<std::string>(platform::win32::narrow(device)) : std::nullopt;
+}
+
+}  // namespace
+
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
+    return get_monitor_info<MONITORINFOEXA>("GetMonitorInfoA", monitor, info);
+}
+
+BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info) {
+    return get_monitor_info<MONITORINFOEXW>("GetMonitorInfoW", monitor, info);
+}
+
+BOOL EnumDisplayDevicesA(LPCSTR device, DWORD device_index, DISPLAY_DEVICEA* display_device, DWORD flags) {
+    const auto name = device_text(device);
+    return enum_display_devices("EnumDisplayDevicesA", name ? &*name : nullptr, device_index, display_device, flags);
+}
+
+BOOL EnumDisplayDevicesW(LPCWSTR device, DWORD device_index, DISPLAY_DEVICEW* display_device, DWORD flags) {
+    const auto name = device_text(device);
+    return enum_display_devices("EnumDisplayDevicesW", name ? &*name : nullptr, device_index, display_device, flags);
+}
+
+BOOL EnumDisplaySettingsA(LPCSTR device, DWORD mode_index, DEVMODEA* mode) {
+    const auto name = device_text(device);
+    return enum_display_settings("EnumDisplaySettingsA", name ? &*name : nullptr, mode_index, mode);
+}
+
+BOOL EnumDisplaySettingsW(LPCWSTR device, DWORD mode_index, DEVMODEW* mode) {
+    const auto name = device_text(device);
+    return enum_display_settings("EnumDisplaySettingsW", name ? &*name : nullptr, mode_index, mode);
+}
+
 namespace platform::win32 {
 
 std::string display_device_name(std::size_t adapter, std::size_t output) {
     for (const auto& l : all_outputs())
         if (l.adapter == adapter && l.output == output) return device_name_of(l);
     return {};
+}
+
+RECT primary_monitor_rect() {
+    const auto outputs = all_outputs();
+    const located_output* l = find_by_name(outputs, nullptr);
+    if (!l) return RECT{0, 0, 0, 0};
+    const auto& r = l->description->desktop;
+    return RECT{r.left, r.top, r.right, r.bottom};
 }
 
 HMONITOR monitor_of_output(std::size_t adapter, std::size_t output) {

@@ -27,6 +27,7 @@ using ULONG = std::uint32_t;
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
 using ULONG_PTR = std::uintptr_t;
+using LONG_PTR = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
 using SIZE_T = std::size_t;
 using UINT = unsigned int;

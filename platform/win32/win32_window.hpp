@@ -518,6 +518,83 @@ HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD process_id);
 // with the focus loss. Returns the length copied, 0 when it does not fit.
 DWORD GetProcessImageFileNameA(HANDLE process, LPSTR file_name, DWORD size);
 
+// ---- wide-character window calls ---------------------------------------------------------------
+// The same classes, windows and queues as the narrow calls; class names and
+// titles are converted to UTF-8. Each call takes injected faults under its
+// own name ("RegisterClassExW", "CreateWindowExW", ...).
+struct WNDCLASSEXW {
+    UINT cbSize;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+    HICON hIconSm;
+};
+static_assert(sizeof(WNDCLASSEXW) == 80);
+
+ATOM RegisterClassExW(const WNDCLASSEXW* window_class);
+BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE instance);
+HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+LRESULT DispatchMessageW(const MSG* message);
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM w_param, LPARAM l_param);
+
+// One pointer-sized value a window keeps for its program; GWL_STYLE and
+// GWL_EXSTYLE read as with GetWindowLongA. Setting returns the previous
+// value; another index fails with ERROR_INVALID_INDEX.
+constexpr int GWLP_USERDATA = -21;
+constexpr DWORD ERROR_INVALID_INDEX = 1413;
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+
+// Sets the title the window reports (WM_SETTEXT is not sent).
+BOOL SetWindowTextA(HWND window, LPCSTR text);
+// AdjustWindowRectEx without extended style.
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
+// The desktop: GetWindowRect gives the primary monitor's rectangle.
+HWND GetDesktopWindow();
+
+// Stock objects 0 to 19 (the brushes, pens and fonts of the platform); null
+// for any other index.
+using HGDIOBJ = void*;
+constexpr int WHITE_BRUSH = 0;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+HGDIOBJ GetStockObject(int index);
+
+// ---- DPI ----------------------------------------------------------------------------------------
+// Every described monitor runs at 100 % scaling (96 DPI); frames scale with
+// the DPI a caller names.
+struct DPI_AWARENESS_CONTEXT__;
+using DPI_AWARENESS_CONTEXT = DPI_AWARENESS_CONTEXT__*;
+inline const DPI_AWARENESS_CONTEXT DPI_AWARENESS_CONTEXT_UNAWARE =
+    reinterpret_cast<DPI_AWARENESS_CONTEXT>(static_cast<std::intptr_t>(-1));
+inline const DPI_AWARENESS_CONTEXT DPI_AWARENESS_CONTEXT_SYSTEM_AWARE =
+    reinterpret_cast<DPI_AWARENESS_CONTEXT>(static_cast<std::intptr_t>(-2));
+inline const DPI_AWARENESS_CONTEXT DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE =
+    reinterpret_cast<DPI_AWARENESS_CONTEXT>(static_cast<std::intptr_t>(-3));
+inline const DPI_AWARENESS_CONTEXT DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 =
+    reinterpret_cast<DPI_AWARENESS_CONTEXT>(static_cast<std::intptr_t>(-4));
+inline const DPI_AWARENESS_CONTEXT DPI_AWARENESS_CONTEXT_UNAWARE_GDISCALED =
+    reinterpret_cast<DPI_AWARENESS_CONTEXT>(static_cast<std::intptr_t>(-5));
+constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
+
+// Set once per process: a second call fails with ERROR_ACCESS_DENIED, an
+// unknown context with ERROR_INVALID_PARAMETER.
+BOOL SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT context);
+// 0 for a handle that names no window.
+UINT GetDpiForWindow(HWND window);
+// AdjustWindowRectEx with the frame scaled from 96 DPI to `dpi`; fails for
+// a DPI of 0.
+BOOL AdjustWindowRectExForDpi(RECT* rect, DWORD style, BOOL menu, DWORD ex_style, UINT dpi);
+
 // ---- what tests and scripted runs use ----------------------------------------------------------
 namespace platform::win32 {
 
@@ -525,6 +602,10 @@ namespace platform::win32 {
 // and by reset_foreground_lock, for tests).
 bool foreground_locked();
 void reset_foreground_lock();
+
+// The process's DPI awareness as SetProcessDpiAwarenessContext set it; null
+// until then (reset_windows clears it).
+DPI_AWARENESS_CONTEXT process_dpi_awareness();
 
 // Input and window events from outside the program, as a user or the system
 // would cause them. Keys, characters, the mouse and close requests are

@@ -45,10 +45,12 @@ ATOM class_for_creation(window_system& s, LPCSTR name, HINSTANCE instance) {
 
 }  // namespace platform::win32
 
-ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
-    if (fail("RegisterClassExA", ERROR_INVALID_PARAMETER,
-             !wc || wc->cbSize != sizeof(WNDCLASSEXA) || !wc->lpszClassName || !wc->lpfnWndProc))
-        return 0;
+namespace {
+
+// Registration shared by the narrow and the wide call; `call` names the
+// fault it takes.
+ATOM register_class(const char* call, const WNDCLASSEXA* wc, bool valid) {
+    if (fail(call, ERROR_INVALID_PARAMETER, !valid || !wc->lpszClassName || !wc->lpfnWndProc)) return 0;
     auto& s = platform::win32::windows();
     std::lock_guard guard(s.lock);
     if (IS_INTRESOURCE(wc->lpszClassName) || find_class(s, wc->lpszClassName, wc->hInstance)) {
@@ -61,17 +63,49 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
     return atom;
 }
 
-BOOL UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
+BOOL unregister_class(const char* call, LPCSTR class_name, HINSTANCE instance) {
     auto& s = platform::win32::windows();
     std::lock_guard guard(s.lock);
     const ATOM atom = find_class(s, class_name, instance);
-    if (fail("UnregisterClassA", ERROR_CLASS_DOES_NOT_EXIST, atom == 0)) return FALSE;
+    if (fail(call, ERROR_CLASS_DOES_NOT_EXIST, atom == 0)) return FALSE;
     if (s.classes[atom].windows > 0) {
         SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return FALSE;
     }
     s.classes.erase(atom);
     return TRUE;
+}
+
+}  // namespace
+
+ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
+    return register_class("RegisterClassExA", wc, wc && wc->cbSize == sizeof(WNDCLASSEXA));
+}
+
+BOOL UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
+    return unregister_class("UnregisterClassA", class_name, instance);
+}
+
+ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
+    if (!wc) return register_class("RegisterClassExW", nullptr, false);
+    std::string name;
+    const LPCSTR class_name = platform::win32::narrow_class_name(wc->lpszClassName, name);
+    WNDCLASSEXA narrow{sizeof(WNDCLASSEXA), wc->style,   wc->lpfnWndProc,   wc->cbClsExtra,
+                       wc->cbWndExtra,      wc->hInstance, wc->hIcon,        wc->hCursor,
+                       wc->hbrBackground,   nullptr,     class_name,
+                       wc->hIconSm};
+    return register_class("RegisterClassExW", &narrow, wc->cbSize == sizeof(WNDCLASSEXW));
+}
+
+BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE instance) {
+    std::string name;
+    return unregister_class("UnregisterClassW", platform::win32::narrow_class_name(class_name, name), instance);
+}
+
+HGDIOBJ GetStockObject(int index) {
+    // Stock objects are numbered 0 to 19 (9 is not used).
+    if (index < 0 || index > 19 || index == 9) return nullptr;
+    return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(0x40000 + index));
 }
 
 BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR class_name, WNDCLASSEXA* wc) {

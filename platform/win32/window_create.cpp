@@ -2,6 +2,8 @@
 // tells about itself.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/win32/window_system.hpp"
 
@@ -37,11 +39,29 @@ bool read_window(HWND window, F&& read) {
     return true;
 }
 
+// The same for changing a field.
+template <class F>
+bool change_window(HWND window, F&& change) {
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    window_record* w = find_window(s, window);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    change(*w);
+    return true;
+}
+
 }  // namespace
 
-HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y, int width,
-                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    if (faulted("CreateWindowExA")) return nullptr;
+namespace {
+
+// Creation shared by the narrow and the wide call; `call` names the fault
+// it takes.
+HWND create_window(const char* call, DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
+                   int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    if (faulted(call)) return nullptr;
     if (parent != nullptr || (style & WS_CHILD)) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
@@ -116,6 +136,23 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
     if (style & WS_VISIBLE)
         ShowWindow(window, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_MINIMIZE : SW_SHOW);
     return IsWindow(window) ? window : nullptr;
+}
+
+}  // namespace
+
+HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    return create_window("CreateWindowExA", ex_style, class_name, window_name, style, x, y, width, height, parent,
+                         menu, instance, param);
+}
+
+HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    std::string class_text;
+    const LPCSTR narrow_class = platform::win32::narrow_class_name(class_name, class_text);
+    const std::string title = window_name ? platform::win32::narrow(window_name) : std::string();
+    return create_window("CreateWindowExW", ex_style, narrow_class, window_name ? title.c_str() : nullptr, style, x,
+                         y, width, height, parent, menu, instance, param);
 }
 
 BOOL DestroyWindow(HWND window) {
@@ -197,6 +234,37 @@ int GetWindowTextA(HWND window, LPSTR text, int size) {
     return copied;
 }
 
+LONG_PTR GetWindowLongPtrW(HWND window, int index) {
+    if (index == GWL_STYLE || index == GWL_EXSTYLE) return GetWindowLongA(window, index);
+    LONG_PTR value = 0;
+    if (!read_window(window, [&](const window_record& w) { value = w.user_data; })) return 0;
+    if (index != GWLP_USERDATA) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    return value;
+}
+
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
+    if (faulted("SetWindowLongPtrW")) return 0;
+    const bool known_index = index == GWLP_USERDATA;
+    LONG_PTR previous = 0;
+    if (!change_window(window, [&](window_record& w) {
+            if (known_index) previous = std::exchange(w.user_data, value);
+        }))
+        return 0;
+    // The previous value can be 0 too: callers tell by the last error.
+    SetLastError(known_index ? ERROR_SUCCESS : ERROR_INVALID_INDEX);
+    return previous;
+}
+
+BOOL SetWindowTextA(HWND window, LPCSTR text) {
+    if (faulted("SetWindowTextA")) return FALSE;
+    return change_window(window, [&](window_record& w) { w.title = text ? text : ""; });
+}
+
+HWND GetDesktopWindow() { return platform::win32::desktop_window; }
+
 BOOL GetClientRect(HWND window, RECT* rect) {
     if (faulted("GetClientRect")) return FALSE;
     if (!rect) {
@@ -215,6 +283,10 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     if (!rect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
+    }
+    if (window == platform::win32::desktop_window) {
+        *rect = platform::win32::primary_monitor_rect();
+        return TRUE;
     }
     return read_window(window, [&](const window_record& w) { *rect = w.frame; });
 }

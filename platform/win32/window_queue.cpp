@@ -326,3 +326,15 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM w_param, LPARAM l_param
             return 0;
     }
 }
+
+// The wide calls share the narrow calls' queues and default processing:
+// messages carry the same values either way here.
+BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
+    return PeekMessageA(message, window, first, last, remove);
+}
+
+LRESULT DispatchMessageW(const MSG* message) { return DispatchMessageA(message); }
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM w_param, LPARAM l_param) {
+    return DefWindowProcA(window, message, w_param, l_param);
+}

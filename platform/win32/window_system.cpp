@@ -83,6 +83,7 @@ void reset_windows() {
     s.script_loaded = true;  // a test starts without the environment's script
     s.message_boxes.clear();
     s.screen_saver_active = true;
+    s.dpi_awareness = nullptr;
 }
 
 }  // namespace platform::win32
@@ -121,3 +122,62 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD) {
     rect->bottom += in.bottom;
     return TRUE;
 }
+
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
+
+BOOL AdjustWindowRectExForDpi(RECT* rect, DWORD style, BOOL menu, DWORD, UINT dpi) {
+    if (platform::win32::faulted("AdjustWindowRectExForDpi")) return FALSE;
+    if (!rect || dpi == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const RECT in = platform::win32::frame_insets(style, menu != FALSE);
+    // Rounded to the nearest pixel, as the platform scales its metrics.
+    const auto scale = [dpi](LONG value) {
+        return static_cast<LONG>((static_cast<std::int64_t>(value) * dpi + USER_DEFAULT_SCREEN_DPI / 2) /
+                                 USER_DEFAULT_SCREEN_DPI);
+    };
+    rect->left -= scale(in.left);
+    rect->top -= scale(in.top);
+    rect->right += scale(in.right);
+    rect->bottom += scale(in.bottom);
+    return TRUE;
+}
+
+BOOL SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT context) {
+    if (platform::win32::faulted("SetProcessDpiAwarenessContext")) return FALSE;
+    const auto value = reinterpret_cast<std::intptr_t>(context);
+    if (value < -5 || value > -1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto& s = platform::win32::windows();
+    std::lock_guard guard(s.lock);
+    if (s.dpi_awareness != nullptr) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    s.dpi_awareness = context;
+    return TRUE;
+}
+
+UINT GetDpiForWindow(HWND window) {
+    if (window == platform::win32::desktop_window) return USER_DEFAULT_SCREEN_DPI;
+    auto& s = platform::win32::windows();
+    std::lock_guard guard(s.lock);
+    if (!platform::win32::find_window(s, window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return USER_DEFAULT_SCREEN_DPI;
+}
+
+namespace platform::win32 {
+
+DPI_AWARENESS_CONTEXT process_dpi_awareness() {
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    return s.dpi_awareness;
+}
+
+}  // namespace platform::win32

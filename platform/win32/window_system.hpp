@@ -48,6 +48,7 @@ struct window_record {
     RECT invalid{};        // bounding box of the invalid region; empty: none
     bool erase = false;
     bool track_leave = false;
+    LONG_PTR user_data = 0;  // GWLP_USERDATA
 };
 
 // A key transition that takes effect for GetKeyState when its message is
@@ -108,6 +109,7 @@ struct window_system {
     bool script_loaded = false;
     std::vector<message_box_record> message_boxes;
     bool screen_saver_active = true;
+    DPI_AWARENESS_CONTEXT dpi_awareness = nullptr;
 };
 
 window_system& windows();
@@ -126,6 +128,23 @@ void post_locked(window_system& s, DWORD thread, const MSG& message, std::option
 void erase_messages_of(window_system& s, HWND window);
 // The class a window is created with: by name and instance, or by atom.
 ATOM class_for_creation(window_system& s, LPCSTR name, HINSTANCE instance);
+
+// A class name of a wide call as the narrow calls take it: the text in
+// UTF-8 (kept in `storage`), or the atom as it is.
+inline LPCSTR narrow_class_name(LPCWSTR name, std::string& storage) {
+    if (!name) return nullptr;
+    const auto text = reinterpret_cast<LPCSTR>(name);
+    if (IS_INTRESOURCE(text)) return text;
+    storage = narrow(name);
+    return storage.c_str();
+}
+
+// The primary attached monitor's rectangle (empty when there is none), as
+// the desktop window covers it.
+RECT primary_monitor_rect();
+
+// The desktop window's handle (GetDesktopWindow).
+inline const HWND desktop_window = reinterpret_cast<HWND>(std::uintptr_t{0x10000});
 
 // The window handle another process's foreground window gets.
 inline const HWND foreign_window = reinterpret_cast<HWND>(std::uintptr_t{0x7FFF0010});

@@ -97,6 +97,30 @@ TEST(MachineDescription, LoadsAdaptersOutputsAndModesKeepingDefaultsForMissingKe
     EXPECT_EQ(d.adapters[2].outputs.size(), 1u);
 }
 
+TEST(MachineDescription, LoadsOutputColourAndTheGraphicsInfrastructureVersion) {
+    const auto d = platform::parse_machine_description(R"({
+      "dxgi_factory_version": 4, "tearing_support": false,
+      "gpu_preference_order": { "high_performance": [1, 0], "minimum_power": [0, "x"] },
+      "adapters": [ { "outputs": [ { "color_space": 12, "bits_per_color": 10, "min_luminance": 0.01,
+                                     "max_luminance": 1000, "max_full_frame_luminance": 600.5 } ] } ] })",
+                                                       "inline");
+    EXPECT_EQ(d.dxgi_factory_version, 4u);
+    EXPECT_FALSE(d.tearing_support);
+    EXPECT_EQ(d.high_performance_order, (std::vector<std::size_t>{1, 0}));
+    EXPECT_TRUE(d.minimum_power_order.empty());  // a list with a non-index is ignored whole
+    const auto& o = d.adapters.at(0).outputs.at(0);
+    EXPECT_EQ(o.color_space, 12u);
+    EXPECT_EQ(o.bits_per_color, 10u);
+    EXPECT_FLOAT_EQ(o.min_luminance, 0.01f);
+    EXPECT_FLOAT_EQ(o.max_luminance, 1000.0f);  // an integer reads as a luminance too
+    EXPECT_FLOAT_EQ(o.max_full_frame_luminance, 600.5f);
+
+    const platform::machine_description defaults;
+    EXPECT_EQ(defaults.dxgi_factory_version, 6u);
+    EXPECT_TRUE(defaults.tearing_support);
+    EXPECT_EQ(platform::default_output().color_space, 0u);
+}
+
 TEST(MachineDescription, LoadsDirect3D11SupportWithFormatOverrides) {
     const auto file = std::filesystem::path(::testing::TempDir()) / "machine_d3d11.json";
     std::ofstream(file) << R"({ "adapters": [ { "features": { "max_feature_level": 37632, "d3d11": {

@@ -129,4 +129,50 @@ TEST(DisplayFunctions, EachFunctionTakesItsFault) {
     EXPECT_TRUE(GetMonitorInfoA(platform::win32::monitor_of_output(0, 0), &info));
 }
 
+TEST(DisplayFunctions, WideFormsGiveTheSameAnswersInWideText) {
+    auto machine_description = two_adapters();
+    // A device path outside ASCII reaches wide callers whole.
+    machine_description.adapters[1].outputs[0].monitor_device_id = "\\\\?\\DISPLAY#M\u00d6N#9";
+    platform::scoped_machine machine(machine_description);
+
+    DISPLAY_DEVICEW display{};
+    display.cb = sizeof display;
+    ASSERT_TRUE(EnumDisplayDevicesW(nullptr, 2, &display, 0));
+    EXPECT_EQ(std::wstring(display.DeviceName), L"\\\\.\\DISPLAY9");
+    EXPECT_EQ(std::wstring(display.DeviceString), L"Second");
+    DISPLAY_DEVICEW monitor{};
+    monitor.cb = sizeof monitor;
+    ASSERT_TRUE(EnumDisplayDevicesW(display.DeviceName, 0, &monitor, EDD_GET_DEVICE_INTERFACE_NAME));
+    EXPECT_EQ(std::wstring(monitor.DeviceID), L"\\\\?\\DISPLAY#M\u00d6N#9");
+    display.cb = sizeof(DISPLAY_DEVICEA);  // the narrow record's size is too small for the wide one
+    EXPECT_FALSE(EnumDisplayDevicesW(nullptr, 0, &display, 0));
+
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetMonitorInfoW(platform::win32::monitor_of_output(1, 0), reinterpret_cast<MONITORINFO*>(&info)));
+    EXPECT_EQ(std::wstring(info.szDevice), L"\\\\.\\DISPLAY9");
+    EXPECT_EQ(info.rcMonitor.left, 2560);
+    info.cbSize = sizeof(MONITORINFOEXA);
+    EXPECT_FALSE(GetMonitorInfoW(platform::win32::monitor_of_output(1, 0), reinterpret_cast<MONITORINFO*>(&info)));
+
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    ASSERT_TRUE(EnumDisplaySettingsW(L"\\\\.\\DISPLAY9", ENUM_CURRENT_SETTINGS, &mode));
+    EXPECT_EQ(std::wstring(mode.dmDeviceName), L"\\\\.\\DISPLAY9");
+    EXPECT_EQ(mode.display.dmPosition.x, 2560);
+    EXPECT_EQ(mode.dmPelsWidth, 1920u);
+    EXPECT_EQ(mode.dmPelsHeight, 1080u);
+    EXPECT_FALSE(EnumDisplaySettingsW(L"\\\\.\\UNKNOWN", ENUM_CURRENT_SETTINGS, &mode));
+
+    platform::scoped_faults faults;
+    platform::inject_fault("EnumDisplayDevicesW", 0);
+    platform::inject_fault("GetMonitorInfoW", 0);
+    platform::inject_fault("EnumDisplaySettingsW", 0);
+    EXPECT_FALSE(EnumDisplayDevicesW(nullptr, 0, &monitor, 0));
+    info.cbSize = sizeof info;
+    EXPECT_FALSE(GetMonitorInfoW(platform::win32::monitor_of_output(1, 0), reinterpret_cast<MONITORINFO*>(&info)));
+    EXPECT_FALSE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+    EXPECT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+}
+
 }  // namespace
