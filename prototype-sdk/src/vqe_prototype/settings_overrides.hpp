@@ -20,7 +20,9 @@ argument parse_argument(const std::string& text);
 // indexes an array, "-" appends), each value is the JSON its text parses to,
 // else that text as a string, and true when there is no value. A later
 // override of a key replaces an earlier one. Arguments without a key are
-// ignored, each logged as "Ignored argument: " and the argument.
+// ignored, each logged as "Ignored argument: " and the argument. An index
+// above 65535 throws std::runtime_error "Array index above 65535 in
+// argument: " and the argument.
 nlohmann::json parse_overrides(std::vector<std::string>::const_iterator first,
                                std::vector<std::string>::const_iterator last);
 

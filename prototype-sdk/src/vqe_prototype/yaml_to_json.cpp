@@ -83,10 +83,13 @@ void emit(const YAML::Node& node, std::string& out) {
 }  // namespace
 
 std::string yaml_to_json(const std::string& text) {
-    const std::vector<YAML::Node> documents = YAML::LoadAll(text);
-    if (documents.empty()) throw YAML::InvalidNode("");
+    // Only the first document is read: reading on through every document
+    // never ends for some malformed text.
+    const YAML::Node root = YAML::Load(text);
+    // A document without a root node (empty, or comments only) has no mark.
+    if (root.IsNull() && root.Mark().is_null()) throw YAML::InvalidNode("");
     std::string out;
-    emit(documents.front(), out);
+    emit(root, out);
     return out;
 }
 

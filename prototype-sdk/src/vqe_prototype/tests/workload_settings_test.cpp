@@ -123,6 +123,11 @@ TEST(WorkloadSettings, ReportsFileAndArgumentErrorsByThrowing) {
     // An array index must not begin with 0.
     settings_files files;
     EXPECT_THROW(load(files, {"--foo.01=1"}), json::parse_error);
+    // Indices are bounded: the array would be filled with nulls up to them.
+    EXPECT_EQ(load(files, {"--foo.65535=1"}).settings["foo"].size(), 65536u);
+    for (const std::string argument : {"--foo.65536=1", "--a.b.99999999999999999999999=1"}) {
+        EXPECT_EQ(error_of([&] { load(files, {argument}); }), "Array index above 65535 in argument: " + argument);
+    }
     EXPECT_THROW(vqe_prototype::load_settings("bad.json", "{"), json::parse_error);
 }
 
@@ -219,6 +224,11 @@ TEST(YamlToJson, WritesCollectionsAsJsonWithStringKeys) {
     EXPECT_EQ(document["adapter_luid"].get<std::uint64_t>(), 0x123456789ABCDEFull);
 
     EXPECT_THROW(vqe_prototype::yaml_to_json(""), YAML::InvalidNode);
+    EXPECT_THROW(vqe_prototype::yaml_to_json("# only a comment\n"), YAML::InvalidNode);
+    EXPECT_EQ(vqe_prototype::yaml_to_json("--- ~\n"), "null");
+    // Only the first document is read (reading on never ends for this text).
+    EXPECT_EQ(vqe_prototype::yaml_to_json("{\"witypeindtle\": owll}, \"log{\""), "{\"witypeindtle\": \"owll\"}");
+    EXPECT_EQ(vqe_prototype::yaml_to_json("a: 1\n---\nb: 2\n"), "{\"a\": 1}");
     EXPECT_THROW(vqe_prototype::yaml_to_json("a: [1"), YAML::ParserException);
     EXPECT_EQ(error_of([] { vqe_prototype::yaml_to_json("? [1, 2]\n: x\n"); }).rfind(
                   "Failed to emit JSON from YAML node: \n", 0),
