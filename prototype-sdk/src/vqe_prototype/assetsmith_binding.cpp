@@ -32,8 +32,9 @@ assetsmith_binding assetsmith_binding::bind(const std::wstring& library) {
     }
     if (!missing.empty()) {
         // A library with another interface is never called through these
-        // types, so none of its entry points is kept.
-        FreeLibrary(module);
+        // types, so none of its entry points is kept. Like a complete one it
+        // stays loaded: unloading a library whose start-up allocated leaves
+        // that memory behind.
         vq_std::log(vq_std::log_level::warning,
                     "Asset converter not available: " + library_text + " lacks " + missing);
         return {};

@@ -39,10 +39,10 @@ struct assetsmith_binding {
     std::uint64_t user = 0;
 
     // Loads the library (LoadLibraryW) and binds the seven names. When the
-    // library or any name is missing every entry stays null, the library is
-    // released and one line is logged at warning level: "Asset converter not
-    // available: " and the library name, then " not found" or " lacks " and
-    // the missing names joined by ", ". The library stays loaded otherwise.
+    // library or any name is missing every entry stays null and one line is
+    // logged at warning level: "Asset converter not available: " and the
+    // library name, then " not found" or " lacks " and the missing names
+    // joined by ", ". A loaded library is never unloaded.
     static assetsmith_binding bind(const std::wstring& library = L"assetsmith.dll");
 
     // True when every entry point is bound.
