@@ -34,6 +34,9 @@ packages=(
   libnvtt-bin libnvtt-dev
   # rigid-body simulation behind the engine's physics bodies
   libbullet-dev
+  # prototype framework: JSON Schema validation of the workload settings
+  # (header-only; yaml-cpp and nlohmann JSON are listed above)
+  libvalijson-dev
 )
 
 missing=()

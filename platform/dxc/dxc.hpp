@@ -18,8 +18,6 @@
 
 using UINT32 = std::uint32_t;
 
-constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
-
 // Code pages a blob may carry.
 constexpr UINT32 DXC_CP_ACP = 0;
 constexpr UINT32 DXC_CP_UTF16 = 1200;
@@ -131,12 +129,13 @@ namespace platform::dxc {
 // The module name under which the compiler library is found.
 inline constexpr const char* library_name = "dxcompiler.dll";
 
-// Loading the compiler library, in place of the platform's LoadLibrary,
-// GetProcAddress and FreeLibrary. Only "dxcompiler.dll" (any case, with or
-// without a folder) is known; any other name, or any name while the library
-// is marked missing, gives null with last error ERROR_MOD_NOT_FOUND. The
-// entry point "DxcCreateInstance" is found; "DxcCreateInstance2" and any
-// other name give null with last error ERROR_PROC_NOT_FOUND.
+// The compiler library is a built-in module of the win32 loader:
+// LoadLibraryW("dxcompiler.dll") (any case, with or without a folder) finds
+// it unless it is marked missing (then null with last error
+// ERROR_MOD_NOT_FOUND). Its entry point "DxcCreateInstance" is found;
+// "DxcCreateInstance2" and any other name give null with last error
+// ERROR_PROC_NOT_FOUND. These four calls are the loader's LoadLibraryA/W,
+// GetProcAddress and FreeLibrary.
 HMODULE load_library(const std::string& name);
 HMODULE load_library(const std::wstring& name);
 void* get_proc_address(HMODULE module, const char* name);

@@ -1,8 +1,6 @@
 // The built-in compiler library: loading it by name, its entry point and
 // the creation of its objects.
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstring>
 
 #include "platform/dxc/compiler_object.hpp"
@@ -14,10 +12,6 @@
 namespace {
 
 std::atomic<bool> missing{false};
-std::atomic<int> loads{0};
-
-// The module handle only has to be non-null and recognisable.
-char module_marker;
 
 template <class Object, class... Interfaces>
 HRESULT create(REFIID riid, LPVOID* result) {
@@ -42,40 +36,35 @@ HRESULT DxcCreateInstance(REFCLSID clsid, REFIID riid, LPVOID* object) {
 
 namespace platform::dxc {
 
-HMODULE load_library(const std::string& name) {
-    // The name may carry a folder; only the file name decides.
-    std::string file = name.substr(name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1);
-    std::transform(file.begin(), file.end(), file.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (missing || file != library_name) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
-    }
-    ++loads;
-    return &module_marker;
-}
+HMODULE load_library(const std::string& name) { return LoadLibraryA(name.c_str()); }
 
-HMODULE load_library(const std::wstring& name) { return load_library(platform::win32::narrow(name)); }
+HMODULE load_library(const std::wstring& name) { return LoadLibraryW(name.c_str()); }
 
 void* get_proc_address(HMODULE module, const char* name) {
-    if (module != &module_marker || !name || std::strcmp(name, "DxcCreateInstance") != 0) {
-        SetLastError(module == &module_marker ? ERROR_PROC_NOT_FOUND : ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return reinterpret_cast<void*>(&DxcCreateInstance);
+    return reinterpret_cast<void*>(GetProcAddress(module, name));
 }
 
-BOOL free_library(HMODULE module) {
-    if (module != &module_marker || loads <= 0) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    --loads;
-    return TRUE;
-}
+BOOL free_library(HMODULE module) { return FreeLibrary(module); }
 
 void set_library_missing(bool value) { missing = value; }
 
 bool library_missing() { return missing; }
 
 }  // namespace platform::dxc
+
+// Registers the compiler library with the module loader while the program
+// starts. Every program that links this library references the anchor (see
+// its CMakeLists.txt), so the registration is linked in even where nothing
+// else of this file is used.
+extern "C" {
+extern const int platform_dxc_builtin_module_anchor;
+const int platform_dxc_builtin_module_anchor = [] {
+    platform::win32::register_builtin_module(
+        {platform::dxc::library_name, [] { return !missing; },
+         [](const char* name) -> void* {
+             return std::strcmp(name, "DxcCreateInstance") == 0 ? reinterpret_cast<void*>(&DxcCreateInstance)
+                                                                 : nullptr;
+         }});
+    return 1;
+}();
+}

@@ -34,6 +34,10 @@ fs::path known_folder(int folder) {
             std::string documents = environment("XDG_DOCUMENTS_DIR");
             return documents.empty() ? home_folder() / "Documents" : fs::path(documents);
         }
+        case CSIDL_MYPICTURES: {
+            std::string pictures = environment("XDG_PICTURES_DIR");
+            return pictures.empty() ? home_folder() / "Pictures" : fs::path(pictures);
+        }
         case CSIDL_APPDATA: {
             std::string config = environment("XDG_CONFIG_HOME");
             return config.empty() ? home_folder() / ".config" : fs::path(config);

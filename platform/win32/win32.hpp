@@ -287,6 +287,7 @@ BOOL GetComputerNameW(LPWSTR buffer, DWORD* size);
 // ---- known folders and text ----------------------------------------------------
 constexpr int MAX_PATH = 260;
 constexpr int CSIDL_PERSONAL = 0x0005;  // the documents folder
+constexpr int CSIDL_MYPICTURES = 0x0027;  // the pictures folder
 constexpr int CSIDL_APPDATA = 0x001a;
 constexpr int CSIDL_LOCAL_APPDATA = 0x001c;
 constexpr int CSIDL_FLAG_DONT_VERIFY = 0x4000;
@@ -294,7 +295,8 @@ constexpr int CSIDL_FLAG_CREATE = 0x8000;
 constexpr DWORD SHGFP_TYPE_CURRENT = 0;
 
 // Known folders are the XDG folders: the documents folder is
-// $XDG_DOCUMENTS_DIR, else $HOME/Documents. Backslashes in the sub-folder
+// $XDG_DOCUMENTS_DIR, else $HOME/Documents; the pictures folder
+// $XDG_PICTURES_DIR, else $HOME/Pictures. Backslashes in the sub-folder
 // separate folders. With CSIDL_FLAG_CREATE the folders are created.
 HRESULT SHGetFolderPathAndSubDirW(HWND owner, int folder, HANDLE token, DWORD flags,
                                   LPCWSTR sub_folder, LPWSTR path);
@@ -389,4 +391,5 @@ std::string narrow(const std::wstring& text);
 
 // Displays, windows and message queues have files of their own.
 #include "platform/win32/win32_display.hpp"
+#include "platform/win32/win32_library.hpp"
 #include "platform/win32/win32_window.hpp"

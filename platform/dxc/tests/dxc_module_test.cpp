@@ -56,6 +56,18 @@ TEST(dxc_module, resolves_the_creation_entry_point_and_nothing_else) {
     EXPECT_EQ(platform::dxc::free_library(&not_a_module), FALSE);
 }
 
+TEST(dxc_module, is_a_built_in_module_of_the_platform_loader) {
+    // The platform's own calls find the same module the wrappers do.
+    HMODULE module = LoadLibraryW(L"DXCOMPILER.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module, platform::dxc::load_library("dxcompiler.dll"));
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, "DxcCreateInstance")),
+              reinterpret_cast<void*>(&DxcCreateInstance));
+    EXPECT_EQ(FreeLibrary(module), TRUE);
+    EXPECT_EQ(FreeLibrary(module), TRUE);
+    EXPECT_EQ(FreeLibrary(module), FALSE);
+}
+
 TEST(dxc_module, a_missing_library_cannot_be_loaded) {
     platform::dxc::set_library_missing(true);
     SetLastError(0);
