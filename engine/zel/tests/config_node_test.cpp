@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include <boost/filesystem/operations.hpp>
 
@@ -86,6 +87,52 @@ TEST(ConfigNode, EntriesRememberTheirLines) {
     EXPECT_EQ(root.children.front().position().path, path("dir/f.cfg"));
     EXPECT_EQ(root.get_child("b").position().line, 3u);
     EXPECT_EQ(root.get_child("b").get_child("c").position().line, 4u);
+}
+
+// The position an error names: the context a conversion added.
+const zel::exceptions::text_file_position_context* error_position(const zel::exceptions::any_error& e) {
+    for (const auto& c : e.contexts())
+        if (const auto* p = dynamic_cast<const zel::exceptions::text_file_position_context*>(c.get())) return p;
+    return nullptr;
+}
+
+TEST(ConfigNode, ValuesConvertOrNameTheirTextAndLine) {
+    const config_node root = parse("t true\nf false\nn  42x\ni -7\np caf\xc3\xa9/a.dds\n", "dir/v.cfg");
+    EXPECT_TRUE(root.get_child("t").as_bool());
+    EXPECT_FALSE(root.get_child("f").as_bool());
+    EXPECT_EQ(root.get_child("n").as_unsigned(), 42u);  // stops at the first non-digit
+    EXPECT_EQ(root.get_child("i").as_int(), -7);
+    EXPECT_EQ(root.get_child("n").as_string(), "42x");
+    EXPECT_EQ(root.get_child("p").as_wide_path(), L"caf\u00e9/a.dds");
+    EXPECT_EQ(root.find_child("p"), &root.get_child("p"));
+    EXPECT_EQ(root.find_child("missing"), nullptr);
+
+    struct bad_case {
+        const char* text;
+        std::function<void(const config_node&)> convert;
+        const char* message;
+    };
+    const bad_case cases[] = {
+        {"v True", [](const config_node& n) { n.as_bool(); }, "Invalid boolean value \"True\""},
+        {"v 1", [](const config_node& n) { n.as_bool(); }, "Invalid boolean value \"1\""},
+        {"v x1", [](const config_node& n) { n.as_unsigned(); }, "Invalid unsigned integer value \"x1\""},
+        // A minus sign would wrap round to the largest unsigned number.
+        {"v -1", [](const config_node& n) { n.as_unsigned(); }, "Invalid unsigned integer value \"-1\""},
+        {"v one", [](const config_node& n) { n.as_int(); }, "Invalid integer value \"one\""},
+    };
+    for (const auto& c : cases) {
+        const config_node doc = parse(std::string("a 1\n") + c.text + "\n", "dir/v.cfg");
+        try {
+            c.convert(doc.get_child("v"));
+            ADD_FAILURE() << c.text;
+        } catch (const zel::exceptions::any_error& e) {
+            EXPECT_EQ(e.message(), c.message);
+            const auto* at = error_position(e);
+            ASSERT_NE(at, nullptr) << c.text;
+            EXPECT_EQ(at->path(), path("dir/v.cfg"));
+            EXPECT_EQ(at->line(), 2u);
+        }
+    }
 }
 
 TEST(ConfigNode, EmptyTextGivesADefaultRoot) {

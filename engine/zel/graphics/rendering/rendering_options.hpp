@@ -156,6 +156,9 @@ public:
     std::int32_t renderer_value_40 = 1;
     std::int32_t max_reflection_sample_count = 1;
     float renderer_value_41 = 1.2f;
+    // The text tool draws into a 16-bit float target instead of an 8-bit
+    // sRGB one.
+    bool float_output = false;
 
 private:
     std::size_t checked(std::size_t index) const;

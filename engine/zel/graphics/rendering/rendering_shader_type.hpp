@@ -1,7 +1,8 @@
 #pragma once
 // The rendering pass a shader is made for. The values index the shader
-// slots of materials and the pipeline tables, so they are fixed; 1 and 2
-// take no material shaders.
+// slots of materials, the pipeline tables and the slots of a transformation
+// shader collection, so they are fixed; 1 and 2 take no material shaders and
+// no transformation shader is cached for them.
 #include <cstdint>
 
 namespace zel::graphics::rendering {

@@ -1,0 +1,20 @@
+#pragma once
+// The part of a vertex shader that takes a vertex from object to world
+// space. The renderer has a static and a skinning transformer, made once
+// through the rendering object factory and shared by every item.
+#include <string>
+
+#include "engine/zel/graphics/shader_fragment.hpp"
+
+namespace zel::graphics::rendering {
+
+class transformer {
+public:
+    virtual ~transformer() = default;
+    // "skinned" for the skinning transformer.
+    virtual const std::string& name() const = 0;
+    // What the transformation shaders built for it read, write and run.
+    virtual const shader_fragment& fragment() const = 0;
+};
+
+}  // namespace zel::graphics::rendering
