@@ -41,15 +41,15 @@ TEST_F(RenderingCaches, ShadersAreNamedFromTheirKeys) {
     };
     using t = rendering_shader_type;
     const name_case cases[] = {
-        {t::gbuffer, false, true, false, false, false, "gbuf_skinnedm_n10"},
-        {t::gbuffer, true, true, false, false, false, "gbuf_skinnedm_n8"},
+        {t::gbuf, false, true, false, false, false, "gbuf_skinnedm_n10"},
+        {t::gbuf, true, true, false, false, false, "gbuf_skinnedm_n8"},
         {t::depth, false, false, true, true, false, "depth_skinnedm_vsdisp_planet"},
-        {t::order_independent_transparency, false, false, false, false, false, "oit_skinnedm"},
-        {t::forward, false, false, false, true, false, "forw_skinnedm_planet"},
+        {t::oit, false, false, false, false, false, "oit_skinnedm"},
+        {t::forw, false, false, false, true, false, "forw_skinnedm_planet"},
         {t::vf, false, false, false, false, false, "vf_skinnedm"},
         {t::ab, false, false, false, false, false, "ab_skinnedm"},
         {t::abt, false, false, false, false, false, "abt_skinnedm"},
-        {t::reflective_shadow_map, false, true, true, false, true, "rsm_skinnedm_n10_vsdisp_item"},
+        {t::rsm, false, true, true, false, true, "rsm_skinnedm_n10_vsdisp_item"},
     };
     for (const auto& c : cases) {
         transformation_shader_key k = key(c.type);
