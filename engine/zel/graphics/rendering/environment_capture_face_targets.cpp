@@ -6,6 +6,7 @@
 #include "engine/zel/graphics/graphics_exception.hpp"
 #include "engine/zel/graphics/resource_table_desc.hpp"
 #include "engine/zel/graphics/slice_view_descriptions.hpp"
+#include "engine/zel/graphics/transition_barrier.hpp"
 #include "engine/zel/graphics/unordered_target_table_desc.hpp"
 
 namespace zel::graphics::rendering {
@@ -16,16 +17,10 @@ constexpr resource_state unordered_access_state = 0x8;
 constexpr resource_state depth_write_state = 0x10;
 constexpr resource_state shader_resource_state = 0xC0;
 constexpr resource_state depth_read_state = 0xE0;
-constexpr std::uint32_t all_subresources = 0xFFFFFFFF;
 
 resource_barrier transition(const texture& t, std::uint32_t subresource, resource_state before,
                             resource_state after) {
-    resource_barrier barrier;
-    barrier.resource = t.native();
-    barrier.subresource = subresource;
-    barrier.state_before = before;
-    barrier.state_after = after;
-    return barrier;
+    return transition_barrier(t.native(), before, after, subresource);
 }
 
 std::unique_ptr<framebuffer> face_framebuffer(graphics::device& device, const std::vector<texture*>& targets,

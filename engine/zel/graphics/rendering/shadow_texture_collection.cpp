@@ -6,6 +6,7 @@
 #include "engine/zel/graphics/device.hpp"
 #include "engine/zel/graphics/graphics_exception.hpp"
 #include "engine/zel/graphics/rendering/pooled_edge_length.hpp"
+#include "engine/zel/graphics/transition_barrier.hpp"
 #include "engine/zel/graphics/view_descriptions.hpp"
 
 namespace zel::graphics::rendering {
@@ -14,14 +15,9 @@ namespace {
 constexpr resource_state shader_resource_state = 192;
 constexpr resource_state depth_write_state = 16;
 
+// Every level has one mip, so a slice is the subresource of its index.
 resource_barrier slice_transition(const shadow_texture& slice, resource_state before, resource_state after) {
-    resource_barrier barrier;
-    barrier.resource = slice.texture->native();
-    // Every level has one mip, so a slice is the subresource of its index.
-    barrier.subresource = static_cast<std::uint32_t>(slice.first_slice);
-    barrier.state_before = before;
-    barrier.state_after = after;
-    return barrier;
+    return transition_barrier(slice.texture->native(), before, after, static_cast<std::uint32_t>(slice.first_slice));
 }
 
 }  // namespace
