@@ -4,8 +4,10 @@
 
 namespace zel {
 
-light_mutex::light_mutex() : section_(new CRITICAL_SECTION{}) {
-    if (!InitializeCriticalSectionEx(section_, 1000, 0)) {
+light_mutex::light_mutex() : light_mutex(1000) {}
+
+light_mutex::light_mutex(DWORD spin_count) : section_(new CRITICAL_SECTION{}) {
+    if (!InitializeCriticalSectionEx(section_, spin_count, 0)) {
         delete section_;
         construction_failed();
     }

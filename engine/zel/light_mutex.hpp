@@ -1,6 +1,8 @@
 #pragma once
 // A critical section with a spin count of 1000: the engine's cheap lock for
-// short sections (symbol table, observer lists, failure records).
+// short sections (symbol table, observer lists, failure records). Pools
+// whose sections are shorter still (the renderer's texture pools) give
+// their own count.
 #include "platform/win32/win32.hpp"
 
 namespace zel {
@@ -9,6 +11,7 @@ class light_mutex {
 public:
     // Throws any_error "light_mutex construction failed".
     light_mutex();
+    explicit light_mutex(DWORD spin_count);
     ~light_mutex();
     light_mutex(const light_mutex&) = delete;
     light_mutex& operator=(const light_mutex&) = delete;

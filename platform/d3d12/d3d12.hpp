@@ -1442,6 +1442,9 @@ std::string describe(const barrier_mismatch& mismatch);
 // The tracked state of one subresource; COMMON for a resource that is not a
 // stand-in's or a subresource it does not have.
 D3D12_RESOURCE_STATES tracked_state(ID3D12Resource* resource, UINT subresource = 0);
+// The optimised clear value a committed or placed resource was created
+// with; empty without one or for a resource that is not a stand-in's.
+std::optional<D3D12_CLEAR_VALUE> optimized_clear_value(ID3D12Resource* resource);
 
 // ExecuteIndirect calls refused since the process started: argument or
 // count ranges outside their buffers, or an argument buffer not in the

@@ -167,6 +167,10 @@ public:
     bool shareable() const { return shareable_; }
     void set_shareable() { shareable_ = true; }
     tracked_states& states() { return states_; }
+    void set_clear_value(const D3D12_CLEAR_VALUE* value) {
+        if (value) clear_value_ = *value;
+    }
+    const std::optional<D3D12_CLEAR_VALUE>& clear_value() const { return clear_value_; }
 
 private:
     D3D12_HEAP_PROPERTIES heap_;
@@ -178,6 +182,7 @@ private:
     int map_count_ = 0;
     bool shareable_ = false;
     tracked_states states_;
+    std::optional<D3D12_CLEAR_VALUE> clear_value_;
 };
 
 // The number of subresources a resource of this description has: mips x

@@ -143,8 +143,8 @@ HRESULT standin_device::CheckFeatureSupport(D3D12_FEATURE feature, void* data, U
 
 HRESULT standin_device::CreateCommittedResource(const D3D12_HEAP_PROPERTIES* heap_properties,
                                                 D3D12_HEAP_FLAGS heap_flags, const D3D12_RESOURCE_DESC* desc,
-                                                D3D12_RESOURCE_STATES initial_state, const D3D12_CLEAR_VALUE*,
-                                                REFIID riid, void** resource) {
+                                                D3D12_RESOURCE_STATES initial_state,
+                                                const D3D12_CLEAR_VALUE* clear_value, REFIID riid, void** resource) {
     if (auto f = platform::take_fault("ID3D12Device::CreateCommittedResource")) return static_cast<HRESULT>(*f);
     if (!heap_properties || !resource) return E_INVALIDARG;
     *resource = nullptr;
@@ -157,6 +157,7 @@ HRESULT standin_device::CreateCommittedResource(const D3D12_HEAP_PROPERTIES* hea
     auto* created = new standin_resource(*heap_properties, *desc, size, std::make_shared<memory_block>(size), 0,
                                          initial_state);
     if (heap_flags & D3D12_HEAP_FLAG_SHARED) created->set_shareable();
+    created->set_clear_value(clear_value);
     return hand_out(created, riid, resource);
 }
 

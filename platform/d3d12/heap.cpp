@@ -69,7 +69,7 @@ HRESULT standin_device::CreateHeap(const D3D12_HEAP_DESC* desc, REFIID riid, voi
 }
 
 HRESULT standin_device::CreatePlacedResource(ID3D12Heap* heap, UINT64 heap_offset, const D3D12_RESOURCE_DESC* desc,
-                                             D3D12_RESOURCE_STATES initial_state, const D3D12_CLEAR_VALUE*,
+                                             D3D12_RESOURCE_STATES initial_state, const D3D12_CLEAR_VALUE* clear_value,
                                              REFIID riid, void** resource) {
     if (auto f = platform::take_fault("ID3D12Device::CreatePlacedResource")) return static_cast<HRESULT>(*f);
     if (!resource) return E_INVALIDARG;
@@ -83,9 +83,10 @@ HRESULT standin_device::CreatePlacedResource(ID3D12Heap* heap, UINT64 heap_offse
     if (heap_offset > heap_desc.SizeInBytes || size > heap_desc.SizeInBytes - heap_offset) return E_INVALIDARG;
     trace_call("ID3D12Device::CreatePlacedResource(offset " + std::to_string(heap_offset) + ", " +
                std::to_string(size) + " bytes)");
-    return hand_out(new standin_resource(heap_desc.Properties, *desc, size, standin->memory(), heap_offset,
-                                         initial_state),
-                    riid, resource);
+    auto* created = new standin_resource(heap_desc.Properties, *desc, size, standin->memory(), heap_offset,
+                                         initial_state);
+    created->set_clear_value(clear_value);
+    return hand_out(created, riid, resource);
 }
 
 HRESULT standin_device::CreateReservedResource(const D3D12_RESOURCE_DESC* desc, D3D12_RESOURCE_STATES initial_state,

@@ -208,4 +208,10 @@ D3D12_RESOURCE_STATES tracked_state(ID3D12Resource* resource, UINT subresource) 
     return subresource < tracked.states.size() ? tracked.states[subresource] : D3D12_RESOURCE_STATE_COMMON;
 }
 
+std::optional<D3D12_CLEAR_VALUE> optimized_clear_value(ID3D12Resource* resource) {
+    auto* standin = dynamic_cast<standin_resource*>(resource);
+    if (!standin) return std::nullopt;
+    return standin->clear_value();
+}
+
 }  // namespace platform::d3d12

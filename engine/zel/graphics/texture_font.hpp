@@ -57,7 +57,8 @@ public:
     float line_height_a = 0.0f;
     float line_height_b = 0.0f;
     std::map<std::int32_t, texture_font_glyph> glyphs;
-    std::locale locale;
+    // The classic locale, whatever the program's global one is.
+    std::locale locale{std::locale::classic()};
 
 private:
     device* m_device = nullptr;

@@ -76,6 +76,38 @@ TEST(D3D12Heap, PlacedResourcesAliasTheHeapsBytesAndStayInsideIt) {
     EXPECT_STREQ(b, "aliased");
 }
 
+TEST(D3D12Resource, KeepsTheOptimisedClearValueItWasCreatedWith) {
+    released<ID3D12Device> device;
+    make_device(device);
+    const D3D12_RESOURCE_DESC depth{D3D12_RESOURCE_DIMENSION_TEXTURE2D, 0, 64, 64, 4, 1, DXGI_FORMAT_R16_TYPELESS,
+                                    {1, 0}, D3D12_TEXTURE_LAYOUT_UNKNOWN, D3D12_RESOURCE_FLAG_ALLOW_DEPTH_STENCIL};
+    D3D12_CLEAR_VALUE clear{};
+    clear.Format = DXGI_FORMAT_D16_UNORM;
+    clear.DepthStencil = {1.0f, 0};
+    const D3D12_HEAP_DESC heap_desc{1024 * 1024, heap_of(D3D12_HEAP_TYPE_DEFAULT), 0, D3D12_HEAP_FLAG_NONE};
+    released<ID3D12Heap> heap;
+    ASSERT_EQ(device.p->CreateHeap(&heap_desc, IID_PPV_ARGS(heap.out())), S_OK);
+    const auto properties = heap_of(D3D12_HEAP_TYPE_DEFAULT);
+    released<ID3D12Resource> placed, committed, without;
+    ASSERT_EQ(device.p->CreatePlacedResource(heap.p, 0, &depth, D3D12_RESOURCE_STATE_DEPTH_WRITE, &clear,
+                                             IID_PPV_ARGS(placed.out())),
+              S_OK);
+    ASSERT_EQ(device.p->CreateCommittedResource(&properties, D3D12_HEAP_FLAG_NONE, &depth,
+                                                D3D12_RESOURCE_STATE_DEPTH_WRITE, &clear, IID_PPV_ARGS(committed.out())),
+              S_OK);
+    ASSERT_EQ(device.p->CreateCommittedResource(&properties, D3D12_HEAP_FLAG_NONE, &depth,
+                                                D3D12_RESOURCE_STATE_DEPTH_WRITE, nullptr, IID_PPV_ARGS(without.out())),
+              S_OK);
+    for (ID3D12Resource* resource : {placed.p, committed.p}) {
+        const auto kept = platform::d3d12::optimized_clear_value(resource);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->Format, DXGI_FORMAT_D16_UNORM);
+        EXPECT_EQ(kept->DepthStencil.Depth, 1.0f);
+    }
+    EXPECT_FALSE(platform::d3d12::optimized_clear_value(without.p).has_value());
+    EXPECT_FALSE(platform::d3d12::optimized_clear_value(nullptr).has_value());
+}
+
 TEST(D3D12Resource, GpuAddressesResolveToTheirResourceWhileItLives) {
     released<ID3D12Device> device;
     make_device(device);

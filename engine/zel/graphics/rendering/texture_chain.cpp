@@ -4,6 +4,7 @@
 #include "engine/zel/graphics/framebuffer_desc.hpp"
 #include "engine/zel/graphics/graphics_exception.hpp"
 #include "engine/zel/graphics/resource_table_desc.hpp"
+#include "engine/zel/graphics/transition_barrier.hpp"
 #include "engine/zel/graphics/unordered_target_table_desc.hpp"
 
 namespace zel::graphics {
@@ -16,11 +17,7 @@ constexpr resource_state render_target_state = 4;
 constexpr resource_state all_shader_resource_state = 192;
 
 resource_barrier transition(const texture& t, resource_state before, resource_state after) {
-    resource_barrier barrier;
-    barrier.resource = t.native();
-    barrier.state_before = before;
-    barrier.state_after = after;
-    return barrier;
+    return transition_barrier(t.native(), before, after);
 }
 
 // A render target clears to zero in its own format.

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,19 @@ TEST_F(TextureFontMetrics, AMissingFileRaisesTheFileSystemsError) {
     font.glyphs[65] = {};
     EXPECT_THROW(font.load_metrics((dir / "missing.dat").string()), zel::native_file_error);
     EXPECT_TRUE(font.glyphs.empty());
+}
+
+// A program may set its own global locale (the settings reader does for
+// number parsing); the font's text formatting keeps the classic one.
+TEST(TextureFont, KeepsTheClassicLocaleWhateverTheGlobalOne) {
+    struct comma_decimal : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+    };
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new comma_decimal));
+    texture_font font;
+    std::locale::global(previous);
+    EXPECT_EQ(font.locale.name(), "C");
+    EXPECT_EQ(std::use_facet<std::numpunct<char>>(font.locale).decimal_point(), '.');
 }
 
 }  // namespace
