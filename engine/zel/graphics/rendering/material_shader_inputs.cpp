@@ -69,6 +69,7 @@ material_shader_inputs::material_shader_inputs(material_input_objects inputs, sy
                                                const std::vector<shader_variable>& constants)
     : inputs_(std::move(inputs)) {
     resource_table_desc desc(base_slot_count, default_view());
+    desc.resize(base_slot_count);
     working_list list;
     const material_input_objects& in = inputs_;
     if (in.surface) {
