@@ -34,8 +34,13 @@ void add_texture_or_empty(resource_table_desc& desc, const texture* t) {
 void add_typed_buffer(resource_table_desc& desc, const buffer* b, std::uint32_t format) {
     if (b)
         desc.add(b->native(), resource_view_desc::typed_buffer(b->desc(), format));
-    else
-        desc.add_empty(resource_view_desc::typed_buffer(buffer_desc{}, format));
+    else {
+        // An entry without this buffer: a null buffer view of the format.
+        resource_view_desc view;
+        view.format = format;
+        view.dimension = view_buffer;
+        desc.add_empty(view);
+    }
 }
 
 std::unique_ptr<resource_table> create_table(const resource_table_desc& desc, graphics::device& device) {
