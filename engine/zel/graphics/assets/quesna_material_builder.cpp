@@ -67,15 +67,10 @@ const scenestore::parameter_collection* parameters_of(const item_ptr& item) {
     return item ? &item->children : nullptr;
 }
 
-// The material's switches, as the pass keys read them.
-struct switches {
-    std::int32_t surface = 1, luminance = 0, alpha_test = 0, transparency = 0, double_sided = 0, uv_animation = 0,
-                 texture_features = 0, channel_count = 0, blend_mode = 0;
-    bool extra_uvs = false, pom = false, planet = false, light_map = false;
-};
+}  // namespace
 
-std::vector<material_pass_key> pass_keys(const switches& m, const rendering::medium* medium,
-                                         const material_builder_settings& settings) {
+std::vector<material_pass_key> material_pass_keys(const material_switches& m, const rendering::medium* medium,
+                                                  const material_builder_settings& settings) {
     using P = rendering_shader_type;
     const auto base = [&] {
         material_shader_key k;
@@ -136,6 +131,8 @@ std::vector<material_pass_key> pass_keys(const switches& m, const rendering::med
     for (material_pass_key& k : keys) k.key.packed = packed_material_shader_key(k.key);
     return keys;
 }
+
+namespace {
 
 // The texture coordinate scale of one flip-book tile across, which the
 // luminance table carries per material. Without a tile count, or with
@@ -205,7 +202,7 @@ std::shared_ptr<rendering::material> quesna_material_builder::make_material(cons
     item_parameters.planet = parameters_of(items.planet);
     const std::shared_ptr<parameter_node> node = build_material_parameter_node(symbols_, item_parameters);
 
-    switches s;
+    material_switches s;
     s.light_map = light_map;
     const bool lum = enabled(items.luminance, "enable_luminance");
     if (items.portal && !lum)
@@ -271,7 +268,7 @@ std::shared_ptr<rendering::material> quesna_material_builder::make_material(cons
     const std::filesystem::path documents[2] = {
         std::filesystem::path(root.string()) / "shaders/geometry/materials.xml",
         std::filesystem::path(root.string()) / "shaders/geometry/forward_materials.xml"};
-    for (const material_pass_key& k : pass_keys(s, medium, settings_))
+    for (const material_pass_key& k : material_pass_keys(s, medium, settings_))
         fields.shaders[static_cast<std::size_t>(k.pass)] = cache_.shader(
             k.key, k.pass, shader_services_, documents[k.forward_document ? 1 : 0], settings_.max_reflection_capturers);
 

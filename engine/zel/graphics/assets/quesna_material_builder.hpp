@@ -47,6 +47,13 @@ struct material_items {
 // item counts as transparency as well.
 material_items sort_material_items(const scenestore::parameter_collection& items);
 
+// What the builder decides per material before it makes the pass keys.
+struct material_switches {
+    std::int32_t surface = 1, luminance = 0, alpha_test = 0, transparency = 0, double_sided = 0, uv_animation = 0,
+                 texture_features = 0, channel_count = 0, blend_mode = 0;
+    bool extra_uvs = false, pom = false, planet = false, light_map = false;
+};
+
 // The passes' shader keys of one material, in the order they are made,
 // with the document each is generated from.
 struct material_pass_key {
@@ -54,6 +61,12 @@ struct material_pass_key {
     bool forward_document;
     material_shader_key key;
 };
+
+// G-buffer and reflective shadow map always; forward and depth unless a
+// planet; the four transparency passes when transparent. `medium` may be
+// null.
+std::vector<material_pass_key> material_pass_keys(const material_switches& m, const rendering::medium* medium,
+                                                  const material_builder_settings& settings);
 
 class quesna_material_builder final : public material_builder {
 public:
