@@ -55,6 +55,15 @@ void parameter_shader_input_texture::notify(const parameter_changed&) {
     table_->write(slot_, resource_of(t.get()), t ? view_for(t.get()) : view_);
 }
 
+void parameter_shader_input_texture::set_texture(const texture_parameter_type& texture) {
+    // The entry observes its own parameter, which stays the same object, so
+    // the observation needs no renewal.
+    if (texture.node())
+        parameter_.bind(texture.node());
+    else
+        parameter_.set_typed_source(texture.source());
+}
+
 void parameter_shader_input_texture::add_to(resource_table_desc& desc, bool cube) {
     const std::shared_ptr<texture> t = current_texture();
     resource_view_desc view = view_for(t.get());

@@ -34,6 +34,10 @@ public:
     // received last; before any table nothing is written.
     void notify(const parameter_changed&) override;
 
+    // Follows the other parameter's node, or takes its source: the slot of
+    // the received table is rewritten through the change notification.
+    void set_texture(const texture_parameter_type& texture);
+
     // Puts the current texture at the slot (growing the description as far
     // as needed) and registers to receive the table made from it.
     void add_to(resource_table_desc& desc, bool cube);

@@ -29,6 +29,7 @@ public:
     void update(float time);
 
     const shader_input_updater_table& updaters() const { return table_; }
+    const glass_parameters& parameters() const { return parameters_; }
 
 private:
     glass_parameters parameters_;

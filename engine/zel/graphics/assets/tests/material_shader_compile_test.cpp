@@ -13,6 +13,7 @@
 #include "engine/zel/dx/tests/shader_compiler_fixture.hpp"
 #include "engine/zel/graphics/assets/asset_loader.hpp"
 #include "engine/zel/graphics/assets/material_shader_generator.hpp"
+#include "engine/zel/graphics/assets/quesna_material_builder.hpp"
 #include "engine/zel/graphics/assets/tests/material_test_support.hpp"
 
 namespace zel::graphics::assets {
@@ -20,89 +21,13 @@ namespace {
 
 using rendering::rendering_shader_type;
 
-// What the builder decides per material before it makes the pass keys.
-struct material_switches {
-    int surface = 1;
-    int luminance = 0;
-    int alpha_test = 0;
-    int transparency = 0;
-    int double_sided = 0;
-    int uv_animation = 0;
-    int texture_features = 1;
-    int channel_count = 0;
-    bool extra_uvs = false;
-    int blend_mode = 0;
-    bool planet = false;
-    bool pom = false;
-    bool light_map = false;
-};
-
-struct pass_key {
-    rendering_shader_type pass;
-    bool forward_document;
-    material_shader_key key;
-};
-
 // The builder's keys of one material, pass by pass.
-std::vector<pass_key> keys_of(const material_switches& m, const rendering::medium* medium, int samples,
-                              bool motion_vectors) {
-    const auto base = [&] {
-        material_shader_key k;
-        k.surface = m.surface;
-        k.luminance = m.luminance;
-        k.alpha_test = m.alpha_test;
-        k.transparency = m.transparency;
-        k.double_sided = m.double_sided;
-        k.uv_animation = m.uv_animation;
-        k.texture_features = m.texture_features;
-        k.channel_count = m.channel_count;
-        k.extra_uvs = m.extra_uvs;
-        k.blend_mode = m.blend_mode;
-        k.medium = medium;
-        k.sample_count = samples;
-        k.light_map = m.light_map;
-        return k;
-    };
-    using P = rendering_shader_type;
-    std::vector<pass_key> keys;
-    material_shader_key gbuf = base();
-    gbuf.velocity = motion_vectors;
-    gbuf.pom = m.pom;
-    keys.push_back({P::gbuf, false, gbuf});
-    material_shader_key rsm = base();
-    rsm.surface = 5;
-    rsm.luminance = 0;
-    rsm.transparency = 0;
-    rsm.extra_uvs = false;
-    rsm.blend_mode = 0;
-    keys.push_back({P::rsm, false, rsm});
-    if (!m.planet) {
-        material_shader_key forw = base();
-        forw.forward = true;
-        keys.push_back({P::forw, true, forw});
-        material_shader_key depth;
-        depth.surface = 0;
-        depth.alpha_test = m.alpha_test;
-        depth.double_sided = m.double_sided;
-        depth.texture_features = m.texture_features;
-        keys.push_back({P::depth, false, depth});
-    }
-    if (m.transparency != 0) {
-        keys.push_back({P::oit, false, base()});
-        material_shader_key vf = base();
-        vf.surface = vf.luminance = vf.alpha_test = vf.transparency = vf.uv_animation = 0;
-        vf.forward = true;
-        vf.light_map = false;
-        vf.visibility_function = true;
-        keys.push_back({P::vf, false, vf});
-        material_shader_key ab = base();
-        ab.abuffer_mode = 1;
-        keys.push_back({P::ab, false, ab});
-        material_shader_key abt = base();
-        abt.abuffer_mode = 2;
-        keys.push_back({P::abt, false, abt});
-    }
-    return keys;
+std::vector<material_pass_key> keys_of(const material_switches& m, const rendering::medium* medium, int samples,
+                                       bool motion_vectors) {
+    material_builder_settings settings;
+    settings.sample_count = samples;
+    settings.motion_vectors = motion_vectors;
+    return material_pass_keys(m, medium, settings);
 }
 
 // The kinds of material the builder tells apart by surface and luminance,
@@ -175,7 +100,7 @@ TEST_P(MaterialShaderCompilation, EveryBuilderKeyCompilesToModel6) {
         for (const int samples : {1, 4})
             for (const rendering::medium* scene_medium : {static_cast<const rendering::medium*>(&medium),
                                                           static_cast<const rendering::medium*>(&empty)})
-                for (const pass_key& k : keys_of(m, scene_medium, samples, samples == 1 || m.light_map)) {
+                for (const material_pass_key& k : keys_of(m, scene_medium, samples, samples == 1 || m.light_map)) {
                     if (k.pass != GetParam()) continue;
                     ++keys;
                     const auto document =
