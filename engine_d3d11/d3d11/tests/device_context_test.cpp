@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine_d3d11/d3d11/scoped_map.hpp"
 #include "engine_d3d11/d3d11/tests/context_fixture.hpp"
 
 namespace {
@@ -173,6 +174,22 @@ TEST_F(D3D11DeviceContext, AFailedMapLogsTheRequest) {
         }
         EXPECT_EQ(log.messages(), r.logged);
     }
+}
+
+TEST_F(D3D11DeviceContext, AScopedMapWritesAndUnmapsSubresourceZero) {
+    const D3D11_BUFFER_DESC desc{16, D3D11_USAGE_DYNAMIC, D3D11_BIND_VERTEX_BUFFER, D3D11_CPU_ACCESS_WRITE, 0, 0};
+    const auto buffer = d->resources().create_buffer(desc, nullptr);
+    auto& context = *d->immediate_context();
+    const auto calls = traced([&] {
+        scoped_map map(context, buffer.get(), D3D11_MAP_WRITE_DISCARD);
+        std::memset(map.data(), 0xAB, 16);
+    });
+    const std::string p = platform::d3d11::pointer_text(buffer.get());
+    EXPECT_EQ(calls, (std::vector<std::string>{"ID3D11DeviceContext::Map(" + p + ", 0, 4, 0)",
+                                                "ID3D11DeviceContext::Unmap(" + p + ", 0)"}));
+    EXPECT_EQ(platform::d3d11::resource_bytes(buffer.get())[15], std::byte{0xAB});
+    platform::inject_fault("ID3D11DeviceContext::Map", E_OUTOFMEMORY);
+    EXPECT_THROW(scoped_map(context, buffer.get(), D3D11_MAP_WRITE_DISCARD), function_error);
 }
 
 TEST_F(D3D11DeviceContext, GetDataAndTheIdleWait) {
