@@ -78,8 +78,11 @@ public:
     using arrays = std::tuple<std::array<T, N>...>;
 
     // Copies the values into the pending slots first.. and widens the
-    // pending range to cover them. A count of 0 changes nothing.
+    // pending range to cover them. A count of 0 changes nothing; slots past
+    // the capacity are dropped, as the native setters ignore them.
     void set(std::uint32_t first, std::uint32_t count, const T*... values) {
+        if (first >= N) return;
+        count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(N) - first);
         if (count == 0) return;
         copy_in(first, count, std::index_sequence_for<T...>{}, values...);
         const slot_range written{first, count};

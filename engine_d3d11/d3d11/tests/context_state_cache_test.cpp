@@ -156,6 +156,14 @@ TEST_F(D3D11ContextStateCache, SlotRangesWidenAndTrim) {
     cache->pixel.samplers.set(3, 2, two);
     EXPECT_EQ(cache->pixel.samplers.pending_range(), (slot_range{0, 5}));
 
+    // Slots past the capacity are dropped rather than written out of bounds.
+    cache.emplace(d->immediate_context()->native());
+    ID3D11SamplerState* const four[] = {sampler(0), sampler(1), sampler(2), sampler(3)};
+    cache->pixel.samplers.set(14, 4, four);
+    EXPECT_EQ(cache->pixel.samplers.pending_range(), (slot_range{14, 2}));
+    cache->pixel.samplers.set(16, 4, four);
+    EXPECT_EQ(cache->pixel.samplers.pending_range(), (slot_range{14, 2}));
+
     // Vertex buffers are written from slot 0; an empty write changes nothing.
     cache->set_vertex_buffers(0, nullptr, nullptr, nullptr);
     EXPECT_EQ(cache->vertex_buffers.pending_range(), (slot_range{}));
