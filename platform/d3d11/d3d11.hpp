@@ -458,6 +458,7 @@ enum D3D11_COMPARISON_FUNC : std::int32_t {
 // anisotropic, 0x80 and up comparison); the engine passes them through.
 using D3D11_FILTER = std::int32_t;
 constexpr D3D11_FILTER D3D11_FILTER_MIN_MAG_MIP_POINT = 0;
+constexpr D3D11_FILTER D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT = 0x14;
 constexpr D3D11_FILTER D3D11_FILTER_MIN_MAG_MIP_LINEAR = 0x15;
 constexpr D3D11_FILTER D3D11_FILTER_ANISOTROPIC = 0x55;
 constexpr D3D11_FILTER D3D11_FILTER_COMPARISON_MIN_MAG_MIP_LINEAR = 0x95;
@@ -1049,6 +1050,14 @@ public:
     scoped_held_query_data& operator=(const scoped_held_query_data&) = delete;
     ~scoped_held_query_data() { hold_query_data(false); }
 };
+
+// The sampler an unbound sampler slot samples with: trilinear, clamped,
+// border (1, 1, 1, 1), the whole finite LOD range.
+inline D3D11_SAMPLER_DESC default_sampler() {
+    return {D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_CLAMP, D3D11_TEXTURE_ADDRESS_CLAMP,
+            D3D11_TEXTURE_ADDRESS_CLAMP, 0.0f, 1, D3D11_COMPARISON_NEVER, {1.0f, 1.0f, 1.0f, 1.0f},
+            -3.402823466e+38f, 3.402823466e+38f};
+}
 
 // Objects made by devices and still alive, so a test can see that nothing
 // leaked.
