@@ -524,6 +524,10 @@ private:
 };
 
 // ---- the device ---------------------------------------------------------------------------------------
+// A swap chain's view of a device (presenting_queue.cpp): its back
+// buffers are the device's 2D textures.
+HRESULT query_presenting_queue(ID3D11Device* device, void** object);
+
 class standin_device final : public ID3D11Device1 {
 public:
     standin_device(const adapter_description& adapter, D3D_FEATURE_LEVEL level, UINT flags, int runtime_minor);

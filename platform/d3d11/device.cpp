@@ -92,6 +92,7 @@ standin_device::standin_device(const adapter_description& adapter, D3D_FEATURE_L
 standin_device::~standin_device() { delete immediate_; }
 
 HRESULT standin_device::QueryInterface(REFIID riid, void** object) {
+    if (riid == __uuidof(dxgi::presenting_queue)) return query_presenting_queue(this, object);
     if (!has_11_1() && riid == __uuidof(ID3D11Device1)) {
         if (object) *object = nullptr;
         return E_NOINTERFACE;

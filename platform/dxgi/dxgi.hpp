@@ -457,6 +457,10 @@ PLATFORM_COM_INTERFACE_ID(IDXGISwapChain4, 0x135);
 class IDXGIFactory : public IDXGIObject {
 public:
     virtual HRESULT EnumAdapters(UINT adapter, IDXGIAdapter** result) = 0;
+    // A swap chain for the window of desc->OutputWindow; `device` is a
+    // Direct3D 11 device, whose back buffers are its 2D textures. A fault
+    // with a success code (DXGI_STATUS_OCCLUDED) still makes the swap chain.
+    virtual HRESULT CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** swap_chain) = 0;
 };
 
 class IDXGIFactory1 : public IDXGIFactory {
@@ -534,6 +538,8 @@ constexpr UINT DXGI_CREATE_FACTORY_DEBUG = 0x1;
 
 // Snapshots the machine description's adapters.
 HRESULT CreateDXGIFactory2(UINT flags, REFIID riid, void** factory);
+// The same factory, under its own fault name "CreateDXGIFactory1".
+HRESULT CreateDXGIFactory1(REFIID riid, void** factory);
 
 // ---- what the other stand-ins read ------------------------------------------------------
 namespace platform::dxgi {

@@ -60,6 +60,7 @@ public:
     HRESULT CreateSwapChainForHwnd(IUnknown* device, HWND window, const DXGI_SWAP_CHAIN_DESC1* desc,
                                    const DXGI_SWAP_CHAIN_FULLSCREEN_DESC* fullscreen_desc,
                                    IDXGIOutput* restrict_to_output, IDXGISwapChain1** swap_chain) override;
+    HRESULT CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** swap_chain) override;
     HRESULT MakeWindowAssociation(HWND window, UINT flags) override;
     HRESULT CheckFeatureSupport(DXGI_FEATURE feature, void* support, UINT size) override;
     HRESULT EnumAdapterByGpuPreference(UINT adapter, DXGI_GPU_PREFERENCE preference, REFIID riid,
@@ -69,6 +70,10 @@ protected:
     ~standin_factory() override;
 
 private:
+    // Both creation calls: `call` names the fault.
+    HRESULT create_swap_chain(const char* call, IUnknown* device, HWND window, const DXGI_SWAP_CHAIN_DESC1& desc,
+                              const DXGI_SWAP_CHAIN_FULLSCREEN_DESC& fullscreen, IDXGISwapChain1** swap_chain);
+
     std::vector<standin_adapter*> adapters_;
     standin_adapter* warp_adapter_;
     std::uint32_t version_;

@@ -102,8 +102,10 @@ HRESULT standin_factory::EnumAdapterByLuid(LUID luid, REFIID riid, void** adapte
 
 }  // namespace platform::dxgi
 
-HRESULT CreateDXGIFactory2(UINT /*flags*/, REFIID riid, void** factory) {
-    if (auto f = platform::take_fault("CreateDXGIFactory2")) return static_cast<HRESULT>(*f);
+namespace {
+
+HRESULT create_factory(const char* call, REFIID riid, void** factory) {
+    if (auto f = platform::take_fault(call)) return static_cast<HRESULT>(*f);
     if (!factory) return E_INVALIDARG;
     *factory = nullptr;
     auto* created = new platform::dxgi::standin_factory(platform::machine());
@@ -111,3 +113,11 @@ HRESULT CreateDXGIFactory2(UINT /*flags*/, REFIID riid, void** factory) {
     created->Release();
     return hr;
 }
+
+}  // namespace
+
+HRESULT CreateDXGIFactory2(UINT /*flags*/, REFIID riid, void** factory) {
+    return create_factory("CreateDXGIFactory2", riid, factory);
+}
+
+HRESULT CreateDXGIFactory1(REFIID riid, void** factory) { return create_factory("CreateDXGIFactory1", riid, factory); }

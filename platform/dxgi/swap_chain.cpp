@@ -324,31 +324,70 @@ HRESULT standin_swap_chain::resize(const char* call, UINT count, UINT width, UIN
 HRESULT standin_factory::CreateSwapChainForHwnd(IUnknown* device, HWND window, const DXGI_SWAP_CHAIN_DESC1* desc,
                                                 const DXGI_SWAP_CHAIN_FULLSCREEN_DESC* fullscreen_desc, IDXGIOutput*,
                                                 IDXGISwapChain1** swap_chain) {
+    DXGI_SWAP_CHAIN_FULLSCREEN_DESC fullscreen{};
+    fullscreen.Windowed = TRUE;
+    if (fullscreen_desc) fullscreen = *fullscreen_desc;
+    if (!desc) {
+        if (auto f = platform::take_fault("IDXGIFactory2::CreateSwapChainForHwnd"); f && FAILED(*f))
+            return static_cast<HRESULT>(*f);
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    return create_swap_chain("IDXGIFactory2::CreateSwapChainForHwnd", device, window, *desc, fullscreen, swap_chain);
+}
+
+HRESULT standin_factory::CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** swap_chain) {
+    if (!desc || !swap_chain) {
+        if (auto f = platform::take_fault("IDXGIFactory::CreateSwapChain"); f && FAILED(*f))
+            return static_cast<HRESULT>(*f);
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    DXGI_SWAP_CHAIN_DESC1 desc1{};
+    desc1.Width = desc->BufferDesc.Width;
+    desc1.Height = desc->BufferDesc.Height;
+    desc1.Format = desc->BufferDesc.Format;
+    desc1.SampleDesc = desc->SampleDesc;
+    desc1.BufferUsage = desc->BufferUsage;
+    desc1.BufferCount = desc->BufferCount;
+    desc1.SwapEffect = desc->SwapEffect;
+    desc1.Flags = desc->Flags;
+    DXGI_SWAP_CHAIN_FULLSCREEN_DESC fullscreen{};
+    fullscreen.RefreshRate = desc->BufferDesc.RefreshRate;
+    fullscreen.ScanlineOrdering = desc->BufferDesc.ScanlineOrdering;
+    fullscreen.Scaling = desc->BufferDesc.Scaling;
+    fullscreen.Windowed = desc->Windowed;
+    IDXGISwapChain1* created = nullptr;
+    const HRESULT hr =
+        create_swap_chain("IDXGIFactory::CreateSwapChain", device, desc->OutputWindow, desc1, fullscreen, &created);
+    *swap_chain = created;
+    return hr;
+}
+
+HRESULT standin_factory::create_swap_chain(const char* call, IUnknown* device, HWND window,
+                                           const DXGI_SWAP_CHAIN_DESC1& desc,
+                                           const DXGI_SWAP_CHAIN_FULLSCREEN_DESC& fullscreen,
+                                           IDXGISwapChain1** swap_chain) {
     HRESULT status = S_OK;
-    if (auto f = platform::take_fault("IDXGIFactory2::CreateSwapChainForHwnd")) {
+    if (auto f = platform::take_fault(call)) {
         status = static_cast<HRESULT>(*f);
         // A status code still makes the swap chain, as the platform does.
         if (FAILED(status)) return status;
     }
-    if (!device || !desc || !swap_chain || !IsWindow(window)) return DXGI_ERROR_INVALID_CALL;
+    if (!device || !swap_chain || !IsWindow(window)) return DXGI_ERROR_INVALID_CALL;
     *swap_chain = nullptr;
-    const bool flip = desc->SwapEffect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL ||
-                      desc->SwapEffect == DXGI_SWAP_EFFECT_FLIP_DISCARD;
-    if (desc->BufferCount < (flip ? 2u : 1u) || desc->BufferCount > 16 || desc->Width == 0 || desc->Height == 0)
+    const bool flip = desc.SwapEffect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL ||
+                      desc.SwapEffect == DXGI_SWAP_EFFECT_FLIP_DISCARD;
+    if (desc.BufferCount < (flip ? 2u : 1u) || desc.BufferCount > 16 || desc.Width == 0 || desc.Height == 0)
         return DXGI_ERROR_INVALID_CALL;
     presenting_queue* queue = nullptr;
     if (device->QueryInterface(__uuidof(presenting_queue), com::as_out(&queue)) != S_OK) return DXGI_ERROR_INVALID_CALL;
-    DXGI_SWAP_CHAIN_FULLSCREEN_DESC fullscreen{};
-    fullscreen.Windowed = TRUE;
-    if (fullscreen_desc) fullscreen = *fullscreen_desc;
-    auto* created = new standin_swap_chain(queue, window, *desc, fullscreen);
+    auto* created = new standin_swap_chain(queue, window, desc, fullscreen);
     queue->Release();
     if (!created->create_buffers()) {
         created->Release();
         return DXGI_ERROR_INVALID_CALL;
     }
-    trace_swap_chain_call("IDXGIFactory2::CreateSwapChainForHwnd(" + std::to_string(desc->Width) + "x" +
-                          std::to_string(desc->Height) + ", " + std::to_string(desc->BufferCount) + " buffers)");
+    trace_swap_chain_call(std::string(call) + "(" + std::to_string(desc.Width) + "x" + std::to_string(desc.Height) +
+                          ", " + std::to_string(desc.BufferCount) + " buffers)");
     *swap_chain = created;
     if (status == S_OK && !fullscreen.Windowed && (IsIconic(window) || !IsWindowVisible(window)))
         status = DXGI_STATUS_OCCLUDED;
