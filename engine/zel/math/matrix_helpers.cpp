@@ -60,6 +60,20 @@ plane right_clip_plane(const matrix4& m) { return outward(add(row(m, 3), row(m, 
 plane top_clip_plane(const matrix4& m) { return outward(add(row(m, 3), row(m, 1), -1.0f)); }
 plane bottom_clip_plane(const matrix4& m) { return outward(add(row(m, 3), row(m, 1), 1.0f)); }
 
+namespace {
+vector<float, 4> as_vector(const plane& p) { return {{p.a, p.b, p.c, p.d}}; }
+}  // namespace
+
+vector<float, 4> left_frustum_plane(const matrix4& m) { return as_vector(left_clip_plane(m)); }
+vector<float, 4> right_frustum_plane(const matrix4& m) { return as_vector(right_clip_plane(m)); }
+vector<float, 4> bottom_frustum_plane(const matrix4& m) { return as_vector(bottom_clip_plane(m)); }
+vector<float, 4> top_frustum_plane(const matrix4& m) { return as_vector(top_clip_plane(m)); }
+
+std::array<float, 6> clip_plane_box(const matrix4& inverse_projection, bool zero_to_one_depth) {
+    const box b = near_plane_bounds(inverse_projection, zero_to_one_depth);
+    return {b.centre.x, b.centre.y, b.centre.z, b.half_extents.x, b.half_extents.y, b.half_extents.z};
+}
+
 box near_plane_bounds(const matrix4& clip_to_local, bool zero_to_one_depth) {
     const float z0 = zero_to_one_depth ? 0.0f : -1.0f;
     float3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};

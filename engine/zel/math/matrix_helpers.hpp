@@ -33,9 +33,22 @@ plane right_clip_plane(const matrix4& m);
 plane top_clip_plane(const matrix4& m);
 plane bottom_clip_plane(const matrix4& m);
 
+// The four side planes of a projection's frustum as (nx, ny, nz, d) with the
+// normal pointing out of the frustum: the same planes as the clip planes
+// above, in the four-float form the view constants and light code store.
+// A degenerate row pair (zero normal) is not guarded against.
+vector<float, 4> left_frustum_plane(const matrix4& projection);
+vector<float, 4> right_frustum_plane(const matrix4& projection);
+vector<float, 4> bottom_frustum_plane(const matrix4& projection);
+vector<float, 4> top_frustum_plane(const matrix4& projection);
+
 // Axis-aligned bounds of the near face of a frustum, from its clip-to-local
 // matrix.
 box near_plane_bounds(const matrix4& clip_to_local, bool zero_to_one_depth);
+
+// The box around the clip rectangle at depth 0 (zero-to-one depth) or -1,
+// carried by an inverse projection: centre x, y, z, then half extents x, y, z.
+std::array<float, 6> clip_plane_box(const matrix4& inverse_projection, bool zero_to_one_depth);
 
 // Widens `bounds` by the projected corners of b, each pulled in front of the
 // plane z = −near of a view space looking along −z. The caller initialises

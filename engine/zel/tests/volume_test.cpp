@@ -423,3 +423,42 @@ TEST(Icosphere, SubdividedUnitSphere) {
 }
 
 }  // namespace
+
+TEST(MatrixHelpers, FrustumPlanesNormaliseTheRowSumsAndPointOutwards) {
+    // a = r3 ± r0 or r3 ± r1; the plane is (-a.xyz, a.w) / |a.xyz|.
+    matrix4 m = perspective(1.2f, 1.5f, 0.25f, 40.0f);
+    m[0][2] = 0.3f;  // an off-centre term, so left and right differ
+    m[1][3] = 0.2f;
+    struct plane_case {
+        const char* name;
+        vector<float, 4> (*plane_of)(const matrix4&);
+        int row;
+        float sign;
+    };
+    const plane_case cases[] = {{"left", left_frustum_plane, 0, 1.0f},
+                                {"right", right_frustum_plane, 0, -1.0f},
+                                {"bottom", bottom_frustum_plane, 1, 1.0f},
+                                {"top", top_frustum_plane, 1, -1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        float a[4];
+        for (int j = 0; j < 4; ++j) a[j] = m[3][j] + c.sign * m[c.row][j];
+        const float len = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+        const vector<float, 4> got = c.plane_of(m);
+        EXPECT_NEAR(got[0], -a[0] / len, 1e-6f);
+        EXPECT_NEAR(got[1], -a[1] / len, 1e-6f);
+        EXPECT_NEAR(got[2], -a[2] / len, 1e-6f);
+        EXPECT_NEAR(got[3], a[3] / len, 1e-6f);
+    }
+}
+
+TEST(MatrixHelpers, ClipPlaneBoxIsCentreThenHalfExtentsOfTheDepthRectangle) {
+    const matrix4 p = perspective(1.5707964f, 2.0f, 0.5f, 100.0f);
+    const auto zero_to_one = clip_plane_box(*inverse(p), true);
+    const float expected[6] = {0, 0, -0.5f, 1.0f, 0.5f, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(zero_to_one[i], expected[i], 1e-5f) << i;
+    // Without the flag the rectangle sits at clip depth -1.
+    const auto minus_one = clip_plane_box(matrix4::identity(), false);
+    const float identity_box[6] = {0, 0, -1, 1, 1, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(minus_one[i], identity_box[i], 1e-6f) << i;
+}
