@@ -5,7 +5,8 @@
 // shader container; D3DReflect answers the Direct3D 11 reflection interface
 // from that container's SPIR-V; D3DDisassemble gives its readable form.
 //
-// Targets: vs, ps, gs and cs in 4_0 and 4_1; those and hs and ds in 5_0;
+// Targets: vs, ps, gs and cs in 4_0 and 4_1; those and hs and ds in 5_0 and
+// 5_1 (register spaces);
 // vs and ps in 4_0_level_9_1 and 4_0_level_9_3. Without an include handler
 // an "#include" in the source fails, as on the platform.
 //
