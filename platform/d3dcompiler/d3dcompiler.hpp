@@ -3,6 +3,7 @@
 // programs: D3DCompile and D3DCompile2 translate HLSL for real, through the
 // same compilation core as the DXC stand-in (platform/dxc), into the same
 // shader container; D3DReflect answers the Direct3D 11 reflection interface
+// (and the Direct3D 12 one, asked for by its identifier)
 // from that container's SPIR-V; D3DDisassemble gives its readable form.
 //
 // Targets: vs, ps, gs and cs in 4_0 and 4_1; those and hs and ds in 5_0 and

@@ -129,3 +129,17 @@ void reflect_binding(dx_shader_reflection_builder& builder, const D3D12_SHADER_I
                      const constant_buffer_size_lookup& constant_buffer_size);
 
 }  // namespace vq_gfx::dx12
+
+namespace vq_gfx {
+class dxc_compiler;
+class shader_bytecode;
+}  // namespace vq_gfx
+
+namespace vq_gfx::dx12::reflection {
+
+// One shader stage: DXIL through the DXC wrapper's container reflection,
+// DXBC through D3DReflect. DXIL without a loaded compiler library cannot be
+// reflected and throws std::runtime_error saying so.
+dx_shader_reflection reflect_hlsl_shader(const shader_bytecode& bytecode, const dxc_compiler* compiler);
+
+}  // namespace vq_gfx::dx12::reflection
