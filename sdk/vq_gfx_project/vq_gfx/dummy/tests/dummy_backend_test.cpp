@@ -1,0 +1,137 @@
+// The dummy backend: the ring of background compilations and a run that
+// fills the shader cache for other backends.
+#include "sdk/vq_gfx_project/vq_gfx/dummy/dummy_backend.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <latch>
+#include <stdexcept>
+#include <string>
+
+#include "engine/zel/tests/temp_folder.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/tests/log_capture.hpp"
+#include "sdk/vq_shared/tests/error_text.hpp"
+#include "sdk/vq_std/file_system.hpp"
+
+namespace {
+
+using namespace vq_gfx;
+using vq_shared::testing::error_of;
+using namespace std::chrono_literals;
+
+TEST(dummy_compilation_ring, runs_64_at_once_then_waits_for_the_oldest_and_reports_its_failure_once) {
+    std::latch first(1);
+    std::latch rest(1);
+    dummy_compilation_ring ring;
+    ring.queue([&] {
+        first.wait();
+        throw std::runtime_error("boom");
+    });
+    // 63 more never block: nothing has to finish for them to start.
+    for (int i = 1; i < 64; ++i) ring.queue([&] { rest.wait(); });
+
+    auto sixty_fifth = std::async(std::launch::async, [&] { return error_of([&] { ring.queue([] {}); }); });
+    // It waits for the first compilation, which the latch holds.
+    EXPECT_EQ(sixty_fifth.wait_for(50ms), std::future_status::timeout);
+    first.count_down();
+    EXPECT_EQ(sixty_fifth.get(), "Error compiling shader: boom");
+
+    // The reported entry is empty now: the next creation starts there at
+    // once, without waiting for the held ones or reporting again.
+    auto next = std::async(std::launch::async, [&] { return error_of([&] { ring.queue([] { throw 7; }); }); });
+    const bool finished = next.wait_for(10s) == std::future_status::ready;
+    rest.count_down();
+    ASSERT_TRUE(finished) << "the creation after a reported failure stalled";
+    EXPECT_EQ(next.get(), "");
+
+    // The ring wrapped: the entry after it is one of the held ones, now done.
+    EXPECT_EQ(error_of([&] { ring.queue([] {}); }), "");
+    ring.drain();
+    for (int i = 0; i < 64; ++i) ring.queue([] { throw 7; });
+    EXPECT_EQ(error_of([&] { ring.queue([] {}); }), "Unknown exception occurred while compiling shaders");
+}
+
+const std::string pixel_source = "float4 main(float4 p : SV_Position) : SV_Target { return p; }\n";
+const std::string vertex_source = "float4 main(float4 p : POSITION) : SV_Position { return p; }\n";
+const std::string compute_source = "RWStructuredBuffer<uint> o : register(u0);\n"
+                                   "[numthreads(8, 1, 1)] void main(uint3 id : SV_DispatchThreadID) { o[id.x] = id.x; }\n";
+// Compiles only through DXC: the DXBC compiler does not define the marker.
+const std::string dxc_only_source = "#ifndef VQ_GFX_HLSL_COMPILER_DXC\n#error needs dxc\n#endif\n" + pixel_source;
+
+class dummy_backend_test : public ::testing::Test {
+protected:
+    dummy_backend_test() {
+        vq_std::allow_loose_files = true;
+        settings.shader_cache_folder = (temp.path() / "cache").string();
+    }
+    ~dummy_backend_test() override { vq_std::allow_loose_files = false; }
+
+    zel::testing::temp_folder temp;
+    backend_settings settings;
+};
+
+TEST_F(dummy_backend_test, answers_with_placeholders) {
+    feature_support features;
+    features.variable_rate_shading = true;
+    dummy_backend dummy(settings, {}, features);
+    EXPECT_EQ(dummy.name(), "dummy");
+    EXPECT_EQ(dummy.type(), backend_type::dummy);
+    EXPECT_EQ(dummy.universal_queue(), nullptr);
+    EXPECT_EQ(dummy.create_buffer(resource_memory::device, resource_state{}, buffer_desc{}, subresource_data{}).value,
+              0u);
+    EXPECT_TRUE(dummy.is_valid(buffer_handle(0)));
+    EXPECT_TRUE(dummy.query_feature_support().variable_rate_shading);
+    // Without targets every compilation ends at once: 65 creations go by.
+    for (int i = 0; i < 65; ++i) EXPECT_EQ(dummy.create_pixel_shader("p", "not even hlsl", "main").value, 0u);
+}
+
+TEST_F(dummy_backend_test, a_run_fills_the_cache_that_a_compiler_without_compilation_reads) {
+    const std::vector<dummy_compilation_target> targets = {
+        // A failing DXBC target does not stop the targets after it.
+        {shader_bytecode_type::dxbc, false, true, compilation_warning_mode::allow, false, false, false,
+         hlsl_shader_compilation_profile::sm_5_1, ""},
+        {shader_bytecode_type::dxil, false, true, compilation_warning_mode::as_errors, false, false, false,
+         hlsl_shader_compilation_profile::sm_6_2, ""},
+        {shader_bytecode_type::spirv, false, true, compilation_warning_mode::allow, false, false, false,
+         hlsl_shader_compilation_profile::sm_6_2, "vulkan1.1"},
+    };
+    const vq_gfx::testing::log_capture quiet;  // the failing DXBC target logs its text
+    struct shader {
+        shader_type type;
+        const char* name;
+        const std::string* source;
+    };
+    const shader shaders[] = {
+        {shader_type::pixel, "only_dxc", &dxc_only_source},
+        {shader_type::vertex, "vertex", &vertex_source},
+        {shader_type::compute, "compute", &compute_source},
+    };
+    {
+        dummy_backend dummy(settings, targets, feature_support{});
+        dummy.create_pixel_shader(shaders[0].name, *shaders[0].source, "main");
+        dummy.create_vertex_shader(shaders[1].name, *shaders[1].source, "main");
+        dummy.create_shader(shaders[2].type, shaders[2].name, shader_source_bundle(*shaders[2].source), "main");
+    }
+
+    shader_cache cache(shader_cache::normalize_folder(settings.shader_cache_folder), true, false, false);
+    const dx12::dx_shader_compiler d3d12(&cache, hlsl_shader_compilation_profile::sm_6_2, L"", true, false, false,
+                                         true);
+    for (const auto& s : shaders) {
+        SCOPED_TRACE(s.name);
+        EXPECT_GT(d3d12.compile_shader(*s.source, "main", {}, s.type, s.name, compilation_warning_mode::as_errors,
+                                       hlsl_shader_compilation_profile::none)
+                      .size(),
+                  0u);
+        EXPECT_GT(d3d12.dxc()
+                      .get_bytecode(*s.source, "main", {}, s.type, hlsl_shader_compilation_profile::sm_6_2,
+                                    shader_bytecode_type::spirv, s.name, compilation_warning_mode::allow, true,
+                                    false, false, false, "vulkan1.1")
+                      .size(),
+                  0u);
+    }
+}
+
+}  // namespace
