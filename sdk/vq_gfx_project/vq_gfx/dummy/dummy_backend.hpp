@@ -80,6 +80,97 @@ public:
     }
     feature_support query_feature_support() override { return features_; }
 
+    texture_handle create_texture(resource_memory, resource_state, const texture_desc&, std::uint32_t,
+                                  const subresource_data*) override {
+        return texture_handle(0);
+    }
+    texture_handle create_texture(resource_memory, resource_state, const texture_desc&,
+                                  const subresource_data*) override {
+        return texture_handle(0);
+    }
+    void set_debug_name(shader_handle, const char*) override {}
+    void set_debug_name(texture_handle, const char*) override {}
+    void set_debug_name(buffer_handle, const char*) override {}
+    void reserved_hook() override {}
+    void reserved_hook(std::uint64_t) override {}
+    texture_readback read_texture(texture_handle, resource_state, std::uint32_t) override { return {}; }
+    // Every binding reads as a constant buffer of unknown size.
+    resource_info find_binding(const std::string&, binding_layout_handle) const override {
+        return {shader_resource_type::constant_buffer, 4, 0, 0, 1};
+    }
+    std::uint32_t buffer_layout_rule(shader_resource_type) const override { return 4; }
+    void format_support(resource_format, std::uint32_t& texture_usage, std::uint32_t& buffer_usage) const override {
+        texture_usage = ~0u;
+        buffer_usage = ~0u;
+    }
+    binding_layout_handle create_binding_layout(const binding_layout_desc&) override {
+        return binding_layout_handle(0);
+    }
+    local_binding_layout_handle create_local_binding_layout(const local_binding_layout_desc&) override {
+        return local_binding_layout_handle(0);
+    }
+    binding_set_handle create_binding_set(binding_layout_handle, const std::string&) override {
+        return binding_set_handle(0);
+    }
+    binding_set_handle create_binding_set(binding_layout_handle, const std::string&,
+                                          const binding_set_contents&) override {
+        return binding_set_handle(0);
+    }
+    void update_binding_set(binding_set_handle, const binding_set_contents&) override {}
+    framebuffer_blueprint_handle create_framebuffer_blueprint(const pipeline_outputs&) override {
+        return framebuffer_blueprint_handle(0);
+    }
+    framebuffer_handle create_framebuffer(const framebuffer_desc&) override { return framebuffer_handle(0); }
+    multipass_blueprint_handle create_multipass_blueprint(const multipass_blueprint_desc&) override { return 0; }
+    multipass_framebuffer_handle create_multipass_framebuffer(const multipass_framebuffer_desc&) override {
+        return 0;
+    }
+    graphics_pipeline_handle create_graphics_pipeline(const graphics_pipeline_state_desc&, binding_layout_handle,
+                                                      multipass_blueprint_handle, std::uint32_t) override {
+        return graphics_pipeline_handle(0);
+    }
+    graphics_pipeline_handle create_graphics_pipeline(const graphics_pipeline_state_desc&, binding_layout_handle,
+                                                      framebuffer_blueprint_handle) override {
+        return graphics_pipeline_handle(0);
+    }
+    compute_pipeline_handle create_compute_pipeline(shader_handle, binding_layout_handle) override {
+        return compute_pipeline_handle(0);
+    }
+    mesh_shading_pipeline_handle create_mesh_shading_pipeline(const mesh_shading_pipeline_state_desc&,
+                                                              binding_layout_handle, multipass_blueprint_handle,
+                                                              std::uint32_t) override {
+        return mesh_shading_pipeline_handle(0);
+    }
+    mesh_shading_pipeline_handle create_mesh_shading_pipeline(const mesh_shading_pipeline_state_desc&,
+                                                              binding_layout_handle,
+                                                              framebuffer_blueprint_handle) override {
+        return mesh_shading_pipeline_handle(0);
+    }
+    ray_tracing_pipeline_handle create_ray_tracing_pipeline(const ray_tracing_pipeline_state_desc&) override {
+        return 0;
+    }
+    void create_ray_tracing_pipelines(const ray_tracing_pipeline_state_desc*, std::uint64_t count,
+                                      ray_tracing_pipeline_handle* handles) override {
+        for (std::uint64_t i = 0; i < count; ++i) handles[i] = 0;
+    }
+    shader_identifier_data shader_identifier(ray_tracing_pipeline_handle, const std::string&) override {
+        return {};
+    }
+    buffer_handle create_bottom_level_acceleration_structure(const bottom_level_geometry_desc&, std::uint64_t,
+                                                             int) override {
+        return buffer_handle(0);
+    }
+    std::uint64_t acceleration_structure_scratch_size(buffer_handle) const override { return 0; }
+    buffer_handle create_top_level_acceleration_structure(std::uint32_t, std::uint64_t, int) override {
+        return buffer_handle(0);
+    }
+    std::uint64_t instance_desc_size() const override { return 0; }
+    void set_instance_buffer_address(buffer_handle, std::uint64_t, buffer_handle) override {}
+    query_heap_handle create_query_heap(query_type, std::uint32_t) override { return 0; }
+    buffer_handle create_query_readback_buffer(query_type, std::uint32_t) override { return buffer_handle(0); }
+    void read_timestamps(buffer_handle, std::uint32_t, std::uint32_t, double*) override {}
+    void read_pipeline_statistics(buffer_handle, std::uint32_t, std::uint32_t, std::uint64_t*) override {}
+
     // The compilation every shader creation queues, for every target in
     // order. A DXBC target's failure is skipped; any other failure ends it.
     void compile_for_targets(const std::string& hlsl, const std::string& entry, shader_type type,

@@ -84,6 +84,17 @@ TEST_F(dummy_backend_test, answers_with_placeholders) {
               0u);
     EXPECT_TRUE(dummy.is_valid(buffer_handle(0)));
     EXPECT_TRUE(dummy.query_feature_support().variable_rate_shading);
+    EXPECT_EQ(dummy.create_texture(resource_memory::device, resource_state{}, texture_desc{}, nullptr).value, 0u);
+    EXPECT_EQ(dummy.find_binding("anything", binding_layout_handle(0)),
+              (resource_info{shader_resource_type::constant_buffer, 4, 0, 0, 1}));
+    std::uint32_t texture_usage = 0, buffer_usage = 0;
+    dummy.format_support(resource_format{}, texture_usage, buffer_usage);
+    EXPECT_EQ(texture_usage, ~0u);
+    EXPECT_EQ(buffer_usage, ~0u);
+    EXPECT_EQ(dummy.buffer_layout_rule(shader_resource_type::structured_buffer), 4u);
+    EXPECT_EQ(dummy.shader_identifier(0, "ray_gen").size, 0u);
+    EXPECT_EQ(dummy.map(buffer_handle(0)), nullptr);
+    EXPECT_TRUE(dummy.read_buffer(buffer_handle(0), resource_state{}, 0, 16).empty());
     // Without targets every compilation ends at once: 65 creations go by.
     for (int i = 0; i < 65; ++i) EXPECT_EQ(dummy.create_pixel_shader("p", "not even hlsl", "main").value, 0u);
 }
