@@ -11,6 +11,7 @@
 #include "sdk/vq_gfx_project/vq_gfx/backend.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/backend_settings.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dummy/dummy_compilation_ring.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dummy/dummy_work.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_shader_compiler.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dxc_compiler.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/shader_cache.hpp"
@@ -38,6 +39,7 @@ public:
 
     std::string name() const override { return "dummy"; }
     backend_type type() const override { return backend_type::dummy; }
+    gpu_work_manager* work_manager() override { return &work_manager_; }
     const command_queue* universal_queue() const override { return nullptr; }
     command_queue* universal_queue() override { return nullptr; }
     const command_queue* compute_queue() const override { return nullptr; }
@@ -184,6 +186,7 @@ private:
     dxc_compiler dxc_;
     dx12::dx_shader_compiler compiler_;
     std::vector<dummy_compilation_target> targets_;
+    dummy_work_manager work_manager_;
     feature_support features_;
     dummy_compilation_ring ring_;
 };

@@ -54,6 +54,38 @@ TEST(dummy_compilation_ring, runs_64_at_once_then_waits_for_the_oldest_and_repor
     EXPECT_EQ(error_of([&] { ring.queue([] {}); }), "Unknown exception occurred while compiling shaders");
 }
 
+TEST(dummy_work, pools_hand_out_one_buffer_and_packet_and_complete_at_once) {
+    dummy_work_manager manager;
+    struct no_queue : command_queue {
+    };
+    no_queue queue;
+    gpu_work_pool* pool = manager.create_pool(queue, 4, 0, false);
+    gpu_work_pool* other = manager.create_pool(queue, 1, 0, true);
+    ASSERT_NE(pool, other);
+    EXPECT_EQ(pool->acquire_command_buffer(0), pool->acquire_command_buffer(5));
+    EXPECT_EQ(pool->name(), "Dummy work pool");
+    EXPECT_TRUE(pool->is_complete());
+    command_buffer* buffer = pool->acquire_command_buffer(0);
+    EXPECT_EQ(buffer->type(), 1u);
+    EXPECT_EQ(buffer->native(), nullptr);
+    EXPECT_EQ(buffer->reserved_query(), 0u);
+    // Commands the base leaves unimplemented record nothing here.
+    buffer->dispatch_mesh(1, 1, 1);
+    buffer->dispatch(8, 8, 1);
+    gpu_work_packet* packet = pool->create_packet(false, false);
+    packet->add(buffer);
+    packet->submit();
+    EXPECT_EQ(packet->count(), 0u);
+    EXPECT_TRUE(packet->is_submitted());
+    EXPECT_TRUE(packet->wait(0));
+
+    dummy_gpu_work_pool stranger;
+    manager.destroy_pool(&stranger);  // not held: ignored
+    manager.destroy_pool(pool);
+    EXPECT_EQ(other->name(), "Dummy work pool");  // the last pool moved into its place and lives on
+    manager.destroy_pool(other);
+}
+
 const std::string pixel_source = "float4 main(float4 p : SV_Position) : SV_Target { return p; }\n";
 const std::string vertex_source = "float4 main(float4 p : POSITION) : SV_Position { return p; }\n";
 const std::string compute_source = "RWStructuredBuffer<uint> o : register(u0);\n"
@@ -80,6 +112,7 @@ TEST_F(dummy_backend_test, answers_with_placeholders) {
     EXPECT_EQ(dummy.name(), "dummy");
     EXPECT_EQ(dummy.type(), backend_type::dummy);
     EXPECT_EQ(dummy.universal_queue(), nullptr);
+    EXPECT_NE(dynamic_cast<dummy_work_manager*>(dummy.work_manager()), nullptr);
     EXPECT_EQ(dummy.create_buffer(resource_memory::device, resource_state{}, buffer_desc{}, subresource_data{}).value,
               0u);
     EXPECT_TRUE(dummy.is_valid(buffer_handle(0)));
