@@ -16,7 +16,7 @@ bool known_target(const std::string& target) {
     static const char* const targets[] = {
         "vs_4_0", "ps_4_0", "gs_4_0", "cs_4_0", "vs_4_1", "ps_4_1", "gs_4_1", "cs_4_1", "vs_5_0",
         "ps_5_0", "gs_5_0", "cs_5_0", "hs_5_0", "ds_5_0", "vs_4_0_level_9_1", "ps_4_0_level_9_1",
-        "vs_4_0_level_9_3", "ps_4_0_level_9_3"};
+        "vs_4_0_level_9_3", "ps_4_0_level_9_3", "vs_5_1", "ps_5_1", "gs_5_1", "cs_5_1", "hs_5_1", "ds_5_1"};
     for (const char* t : targets)
         if (target == t) return true;
     return false;

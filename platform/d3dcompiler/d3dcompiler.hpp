@@ -3,9 +3,11 @@
 // programs: D3DCompile and D3DCompile2 translate HLSL for real, through the
 // same compilation core as the DXC stand-in (platform/dxc), into the same
 // shader container; D3DReflect answers the Direct3D 11 reflection interface
+// (and the Direct3D 12 one, asked for by its identifier)
 // from that container's SPIR-V; D3DDisassemble gives its readable form.
 //
-// Targets: vs, ps, gs and cs in 4_0 and 4_1; those and hs and ds in 5_0;
+// Targets: vs, ps, gs and cs in 4_0 and 4_1; those and hs and ds in 5_0 and
+// 5_1 (register spaces);
 // vs and ps in 4_0_level_9_1 and 4_0_level_9_3. Without an include handler
 // an "#include" in the source fails, as on the platform.
 //

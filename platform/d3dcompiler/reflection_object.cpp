@@ -125,10 +125,18 @@ HRESULT D3DReflect(LPCVOID data, SIZE_T size, REFIID riid, void** reflector) {
     if (!reflector) return E_INVALIDARG;
     *reflector = nullptr;
     if (auto fault = platform::take_fault("D3DReflect")) return static_cast<HRESULT>(*fault);
-    if (riid != __uuidof(ID3D11ShaderReflection)) return E_NOINTERFACE;
+    const bool d3d12 = riid == __uuidof(ID3D12ShaderReflection);
+    if (riid != __uuidof(ID3D11ShaderReflection) && !d3d12) return E_NOINTERFACE;
     const auto code = first_code_part(data, size);
     if (!code) return E_INVALIDARG;
     try {
+        if (d3d12) {
+            // Direct3D 12 programs reflect the same code through the
+            // Direct3D 12 interface.
+            *reflector = static_cast<ID3D12ShaderReflection*>(new platform::dxc::shader_reflection_object(
+                platform::dxc::reflect_spirv(code->words, code->shifts, code->declarations)));
+            return S_OK;
+        }
         const auto counts = reported_instruction_counts().value_or(count_instructions(code->words));
         auto* reflection =
             new reflection_object(platform::dxc::reflect_spirv(code->words, code->shifts, code->declarations), counts);

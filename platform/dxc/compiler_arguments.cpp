@@ -28,8 +28,25 @@ std::string apply_compiler_arguments(const std::vector<std::string>& arguments, 
             out = trimmed(arguments[++i]);
             return true;
         };
-        if (argument.empty() || argument == "-Ges" || argument == "-Zpc") continue;
-        if (argument == "-WX") {
+        if (argument.empty() || argument == "-Ges" || argument == "-Zpc" || argument == "-enable-templates" ||
+            argument == "-enable-16bit-types" || argument == "-Qembed_debug" || argument == "-fvk-use-gl-layout")
+            continue;
+        if (argument == "-spirv") {
+            request.spirv = true;
+        } else if (argument == "-fvk-invert-y") {
+            request.invert_y = true;
+        } else if (argument.starts_with("-fspv-target-env=")) {
+            request.spirv_target_environment = argument.substr(17);
+        } else if (argument.starts_with("-exports ")) {
+            std::string names = trimmed(argument.substr(9));
+            if (names.empty()) return argument;
+            for (std::size_t start = 0; start <= names.size();) {
+                std::size_t end = names.find(';', start);
+                if (end == std::string::npos) end = names.size();
+                request.exports.push_back(names.substr(start, end - start));
+                start = end + 1;
+            }
+        } else if (argument == "-WX") {
             request.warnings_are_errors = true;
         } else if (argument == "-Zpr") {
             request.row_major_matrices = true;

@@ -4,6 +4,7 @@
 #include "platform/dxc/dxc_blob.hpp"
 #include "platform/dxc/hlsl_compilation.hpp"
 #include "platform/dxc/operation_result.hpp"
+#include "platform/dxc/shader_container.hpp"
 #include "platform/machine/faults.hpp"
 
 namespace platform::dxc {
@@ -66,6 +67,15 @@ HRESULT compiler_object::Compile(IDxcBlob* source, LPCWSTR source_name, LPCWSTR 
     }
     if (request.entry_point.empty()) request.entry_point = "main";
     hlsl_compilation_outcome outcome = compile_hlsl(request);
+    if (outcome.succeeded && request.spirv) {
+        // Vulkan output is the module itself, not a container around it.
+        auto parts = read_shader_container(outcome.container.data(), outcome.container.size());
+        for (auto& part : parts.value())
+            if (part.kind == hlsl::DFCC_DXIL) {
+                outcome.container = std::move(part.bytes);
+                break;
+            }
+    }
     *result = new operation_result(outcome.succeeded ? S_OK : E_FAIL, std::move(outcome.container), outcome.messages);
     return S_OK;
 }

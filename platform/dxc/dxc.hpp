@@ -71,8 +71,11 @@ public:
     // Arguments may begin with blanks (" -O3"); they are read without them.
     // Understood: -O0 to -O3, -Od, -WX, -Zi, -Ges, -Zpr, -Zpc, -D NAME[=VALUE]
     // (also -DNAME[=VALUE]), -E NAME and -T PROFILE (both also given as the
-    // call's parameters). Unknown arguments fail the compilation with a
-    // message, as the real compiler does.
+    // call's parameters), -enable-templates, -enable-16bit-types,
+    // -Qembed_debug (with -Zi), -spirv (the result is the bare SPIR-V, no
+    // container), -fvk-invert-y, -fspv-target-env=ENV, -fvk-use-gl-layout
+    // and "-exports a;b" as one argument. Unknown arguments fail the
+    // compilation with a message, as the real compiler does.
     virtual HRESULT Compile(IDxcBlob* source, LPCWSTR source_name, LPCWSTR entry_point, LPCWSTR target_profile,
                             LPCWSTR* arguments, UINT32 argument_count, const DxcDefine* defines,
                             UINT32 define_count, IDxcIncludeHandler* include_handler,
@@ -102,6 +105,20 @@ public:
     virtual HRESULT GetPartReflection(UINT32 index, REFIID riid, void** object) = 0;
 };
 
+// The compiler's version (also created with CLSID_DxcCompiler).
+class IDxcVersionInfo : public IUnknown {
+public:
+    virtual HRESULT GetVersion(UINT32* major, UINT32* minor) = 0;
+    virtual HRESULT GetFlags(UINT32* flags) = 0;
+};
+
+class IDxcVersionInfo2 : public IDxcVersionInfo {
+public:
+    // The commit text is allocated for the caller, who frees it with
+    // CoTaskMemFree.
+    virtual HRESULT GetCommitInfo(UINT32* commit_count, char** commit_hash) = 0;
+};
+
 PLATFORM_COM_INTERFACE_ID(IDxcBlob, 0x0D00);
 PLATFORM_COM_INTERFACE_ID(IDxcBlobEncoding, 0x0D01);
 PLATFORM_COM_INTERFACE_ID(IDxcOperationResult, 0x0D02);
@@ -109,6 +126,12 @@ PLATFORM_COM_INTERFACE_ID(IDxcIncludeHandler, 0x0D03);
 PLATFORM_COM_INTERFACE_ID(IDxcCompiler, 0x0D04);
 PLATFORM_COM_INTERFACE_ID(IDxcLibrary, 0x0D05);
 PLATFORM_COM_INTERFACE_ID(IDxcContainerReflection, 0x0D06);
+PLATFORM_COM_INTERFACE_ID(IDxcVersionInfo, 0x0D07);
+PLATFORM_COM_INTERFACE_ID(IDxcVersionInfo2, 0x0D08);
+
+// The task allocator that hands out texts the caller owns.
+LPVOID CoTaskMemAlloc(SIZE_T size);
+void CoTaskMemFree(LPVOID memory);
 
 using CLSID = GUID;
 using REFCLSID = const CLSID&;

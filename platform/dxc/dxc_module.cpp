@@ -1,12 +1,14 @@
 // The built-in compiler library: loading it by name, its entry point and
 // the creation of its objects.
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dxc/compiler_object.hpp"
 #include "platform/dxc/container_reflection_object.hpp"
 #include "platform/dxc/dxc.hpp"
 #include "platform/dxc/library_object.hpp"
+#include "platform/dxc/version_info_object.hpp"
 #include "platform/machine/faults.hpp"
 
 namespace {
@@ -27,12 +29,18 @@ HRESULT DxcCreateInstance(REFCLSID clsid, REFIID riid, LPVOID* object) {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (auto fault = platform::take_fault("DxcCreateInstance")) return static_cast<HRESULT>(*fault);
+    if (clsid == CLSID_DxcCompiler && (riid == IID_IDxcVersionInfo || riid == IID_IDxcVersionInfo2))
+        return create<platform::dxc::version_info_object, IDxcVersionInfo2, IDxcVersionInfo>(riid, object);
     if (clsid == CLSID_DxcCompiler) return create<platform::dxc::compiler_object, IDxcCompiler>(riid, object);
     if (clsid == CLSID_DxcLibrary) return create<platform::dxc::library_object, IDxcLibrary>(riid, object);
     if (clsid == CLSID_DxcContainerReflection)
         return create<platform::dxc::container_reflection_object, IDxcContainerReflection>(riid, object);
     return REGDB_E_CLASSNOTREG;
 }
+
+LPVOID CoTaskMemAlloc(SIZE_T size) { return std::malloc(size == 0 ? 1 : size); }
+
+void CoTaskMemFree(LPVOID memory) { std::free(memory); }
 
 namespace platform::dxc {
 

@@ -32,6 +32,11 @@ struct hlsl_compilation {
     bool row_major_matrices = false;
     bool debug_info = false;
     int optimization_level = 3;
+    // The Vulkan switches: the result is the bare SPIR-V module.
+    bool spirv = false;
+    bool invert_y = false;
+    std::string spirv_target_environment;
+    std::vector<std::string> exports;
 };
 
 struct hlsl_compilation_outcome {

@@ -201,8 +201,16 @@ TEST(D3DCompilerReflection, TakesInstructionCountsATestSetsAndRefusesOtherBytes)
     void* out = nullptr;
     EXPECT_EQ(D3DReflect(garbage, sizeof garbage, IID_ID3D11ShaderReflection, &out), E_INVALIDARG);
     EXPECT_EQ(out, nullptr);
-    EXPECT_EQ(D3DReflect(ps.code->GetBufferPointer(), ps.code->GetBufferSize(), IID_ID3D12ShaderReflection, &out),
-              E_NOINTERFACE);
+    // Direct3D 12 programs reflect the same code through their own
+    // interface; any other interface is refused.
+    EXPECT_EQ(D3DReflect(ps.code->GetBufferPointer(), ps.code->GetBufferSize(), IID_ID3D10Blob, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    ID3D12ShaderReflection* d3d12 = nullptr;
+    ASSERT_EQ(D3DReflect(ps.code->GetBufferPointer(), ps.code->GetBufferSize(), IID_PPV_ARGS(&d3d12)), S_OK);
+    D3D12_SHADER_DESC d3d12_desc{};
+    EXPECT_EQ(d3d12->GetDesc(&d3d12_desc), S_OK);
+    EXPECT_GT(d3d12_desc.BoundResources, 0u);
+    d3d12->Release();
 }
 
 TEST(D3DCompilerDisassembly, NumbersInstructionsAndRefusesOtherBytes) {

@@ -84,6 +84,13 @@ TEST(dxc_compiler, compiles_real_hlsl_into_a_container_with_a_spirv_code_part) {
     ASSERT_GE(parts->front().bytes.size(), 4u);
     EXPECT_EQ(parts->front().bytes[0], 0x03);  // the SPIR-V magic number, little-endian
     EXPECT_EQ(parts->front().bytes[3], 0x07);
+
+    // With -spirv the result is the module itself.
+    std::vector<std::wstring> vulkan = engine_arguments;
+    vulkan.push_back(L"-spirv");
+    const compile_result bare = compile(pixel_shader, L"main", L"ps_6_0", vulkan);
+    ASSERT_EQ(bare.status, S_OK) << bare.messages;
+    EXPECT_EQ(bare.container, parts->front().bytes);
 }
 
 TEST(dxc_compiler, reports_errors_as_messages_and_a_failed_status) {

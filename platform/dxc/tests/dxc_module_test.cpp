@@ -93,6 +93,9 @@ TEST(dxc_module, creates_each_class_under_its_own_interface_only) {
         {&CLSID_DxcLibrary, &IID_IDxcLibrary, S_OK},
         {&CLSID_DxcContainerReflection, &IID_IDxcContainerReflection, S_OK},
         {&CLSID_DxcCompiler, &platform::com::interface_id<IUnknown>, S_OK},
+        {&CLSID_DxcCompiler, &IID_IDxcVersionInfo, S_OK},
+        {&CLSID_DxcCompiler, &IID_IDxcVersionInfo2, S_OK},
+        {&CLSID_DxcLibrary, &IID_IDxcVersionInfo, E_NOINTERFACE},
         {&CLSID_DxcCompiler, &IID_IDxcLibrary, E_NOINTERFACE},
         {&CLSID_DxcLibrary, &IID_IDxcContainerReflection, E_NOINTERFACE},
         {&unknown_class, &IID_IDxcCompiler, REGDB_E_CLASSNOTREG},
@@ -103,6 +106,21 @@ TEST(dxc_module, creates_each_class_under_its_own_interface_only) {
         EXPECT_EQ(object != nullptr, c.expected == S_OK);
         if (object) static_cast<IUnknown*>(object)->Release();
     }
+    IDxcVersionInfo2* version = nullptr;
+    ASSERT_EQ(DxcCreateInstance(CLSID_DxcCompiler, IID_PPV_ARGS(&version)), S_OK);
+    UINT32 major = 0, minor = 0, flags = 9, commits = 0;
+    char* commit = nullptr;
+    EXPECT_EQ(version->GetVersion(&major, &minor), S_OK);
+    EXPECT_GE(major, 1u);
+    EXPECT_EQ(version->GetFlags(&flags), S_OK);
+    EXPECT_EQ(flags, 0u);
+    ASSERT_EQ(version->GetCommitInfo(&commits, &commit), S_OK);
+    EXPECT_STRNE(commit, "");
+    CoTaskMemFree(commit);
+    platform::inject_fault("IDxcVersionInfo::GetVersion", E_FAIL);
+    EXPECT_EQ(version->GetVersion(&major, &minor), E_FAIL);
+    version->Release();
+
     platform::inject_fault("DxcCreateInstance", E_OUTOFMEMORY);
     void* object = nullptr;
     EXPECT_EQ(DxcCreateInstance(CLSID_DxcCompiler, IID_IDxcCompiler, &object), E_OUTOFMEMORY);

@@ -100,6 +100,22 @@ TEST(compiler_arguments, reads_the_switches_the_engine_passes) {
     EXPECT_EQ(request.profile, "vs_6_0");
     const std::vector<std::pair<std::string, std::string>> defines = {{"A", "1"}, {"B", "1"}, {"C", "x y"}};
     EXPECT_EQ(request.defines, defines);
+
+    // The switches of Vulkan and library builds.
+    platform::dxc::hlsl_compilation vulkan;
+    EXPECT_EQ(platform::dxc::apply_compiler_arguments({"-Ges", "-enable-templates", "-Zi", "-Qembed_debug",
+                                                       "-enable-16bit-types", "-spirv", "-fvk-invert-y",
+                                                       "-fspv-target-env=vulkan1.2", "-fvk-use-gl-layout",
+                                                       "-exports ray_gen;miss"},
+                                                      vulkan),
+              "");
+    EXPECT_TRUE(vulkan.spirv);
+    EXPECT_TRUE(vulkan.invert_y);
+    EXPECT_TRUE(vulkan.debug_info);
+    EXPECT_EQ(vulkan.spirv_target_environment, "vulkan1.2");
+    EXPECT_EQ(vulkan.exports, (std::vector<std::string>{"ray_gen", "miss"}));
+    platform::dxc::hlsl_compilation empty_exports;
+    EXPECT_EQ(platform::dxc::apply_compiler_arguments({"-exports "}, empty_exports), "-exports");
 }
 
 TEST(container_reflection, finds_parts_of_a_loaded_container_and_refuses_other_bytes) {
