@@ -46,7 +46,12 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("readback_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
-    ~Readback() override { std::filesystem::remove_all(folder); }
+    ~Readback() override {
+        std::filesystem::remove_all(folder);
+        // Textures are made with their data in the pixel-shader-resource
+        // state, and every save names that state: no barrier may disagree.
+        EXPECT_EQ(platform::d3d12::barrier_mismatch_count(), mismatches_before);
+    }
 
     dx_readback_texture make_readback() {
         return dx_readback_texture(f.device->native(), f.device->main_dx_command_queue().native(0), 0);
@@ -57,6 +62,7 @@ protected:
     }
 
     device_fixture f{1};
+    const std::uint64_t mismatches_before = platform::d3d12::barrier_mismatch_count();
     texture_maker maker{*f.device};
     std::vector<native_texture> textures;
     std::filesystem::path folder;
@@ -140,7 +146,7 @@ TEST_F(Readback, SavedImagesReloadToTheSamePixels) {
     // A lossy container writes too.
     const texture_desc desc(DXGI_FORMAT(28), 1, 16, 16, 0, 1, 1);
     ID3D12Resource* texture = make_texture(desc, content_of(desc));
-    readback.save(texture, D3D12_RESOURCE_STATE_COMMON, image_file_jpeg, (folder / "saved.jpg").wstring());
+    readback.save(texture, D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, image_file_jpeg, (folder / "saved.jpg").wstring());
     EXPECT_GT(std::filesystem::file_size(folder / "saved.jpg"), 100u);
 }
 
@@ -195,7 +201,7 @@ TEST_F(Readback, SavedContainersReloadToTheSamePixels) {
     // JPEG XR is reloaded pixel by pixel by the stand-in's own tests; here
     // the texture reaches a file of that container.
     const texture_desc desc(DXGI_FORMAT(28), 1, 1000, 3, 0, 1, 1);
-    readback.save(make_texture(desc, content_of(desc)), D3D12_RESOURCE_STATE_COMMON, image_file_jpeg_xr,
+    readback.save(make_texture(desc, content_of(desc)), D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, image_file_jpeg_xr,
                   (folder / "saved.jxr").wstring());
     const std::vector<std::uint8_t> file = read_file_bytes(folder / "saved.jxr");
     ASSERT_GT(file.size(), 100u);
@@ -219,7 +225,7 @@ TEST_F(Readback, EveryImageOfAChainIsAFrameOrTheSaveFails) {
     };
     for (const frames_case& c : cases) {
         SCOPED_TRACE(c.name);
-        readback.save(texture, D3D12_RESOURCE_STATE_COMMON, c.file, (folder / c.name).wstring());
+        readback.save(texture, D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, c.file, (folder / c.name).wstring());
         const auto frames = c.read(folder / c.name);
         ASSERT_EQ(frames.size(), 6u);
         for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -245,7 +251,7 @@ TEST_F(Readback, EveryImageOfAChainIsAFrameOrTheSaveFails) {
         SCOPED_TRACE(int(one));
         const std::filesystem::path path = folder / "m.one";
         try {
-            readback.save(texture, D3D12_RESOURCE_STATE_COMMON, one, path.wstring());
+            readback.save(texture, D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, one, path.wstring());
             ADD_FAILURE() << "no error";
         } catch (const function_error& e) {
             EXPECT_EQ(e.result(), static_cast<HRESULT>(0x80070032));
@@ -304,7 +310,7 @@ TEST_F(Readback, FailedWritesThrowAndTheNextSaveWorks) {
     EXPECT_TRUE(std::filesystem::exists(folder / "ok.png"));
     // A block-compressed texture has no image pixel format.
     const texture_desc bc(DXGI_FORMAT(71), 1, 8, 8, 0, 1, 1);
-    EXPECT_THROW(readback.save(make_texture(bc, content_of(bc)), D3D12_RESOURCE_STATE_COMMON, image_file_png,
+    EXPECT_THROW(readback.save(make_texture(bc, content_of(bc)), D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, image_file_png,
                                (folder / "bc.png").wstring()),
                  function_error);
 }
@@ -333,10 +339,10 @@ TEST_F(Readback, ShortWritesAndUnmappedBuffersWriteNoFile) {
             if (c.short_disk) {
                 // The disk takes the first 256 bytes only.
                 const platform::wic::testing::scoped_file_size_limit limit(256);
-                readback.save(texture, D3D12_RESOURCE_STATE_COMMON, c.format, path.wstring());
+                readback.save(texture, D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, c.format, path.wstring());
             } else {
                 platform::inject_fault("ID3D12Resource::Map", E_OUTOFMEMORY);
-                readback.save(texture, D3D12_RESOURCE_STATE_COMMON, c.format, path.wstring());
+                readback.save(texture, D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, c.format, path.wstring());
             }
             ADD_FAILURE() << "no error";
         } catch (const function_error& e) {
@@ -346,7 +352,7 @@ TEST_F(Readback, ShortWritesAndUnmappedBuffersWriteNoFile) {
         platform::clear_faults();
         EXPECT_FALSE(std::filesystem::exists(path));
         // The object stays usable and the next file is whole.
-        readback.save(texture, D3D12_RESOURCE_STATE_COMMON, c.format, path.wstring());
+        readback.save(texture, D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, c.format, path.wstring());
         EXPECT_GT(std::filesystem::file_size(path), 256u);
         std::filesystem::remove(path);
     }
@@ -360,7 +366,7 @@ TEST_F(Readback, TexturesTheCopyCannotHoldAreRefusedBeforeRecording) {
     const texture_desc too_many(DXGI_FORMAT(28), 1, 4, 4, 0, 1, 1025);
     for (const texture_desc* desc : {&volume, &too_large, &too_many}) {
         textures.push_back(f.device->create_texture(0, 1, 1, *desc, 0, resource_clear_value{}, nullptr));
-        EXPECT_THROW(readback.save(node_resource(textures.back()), D3D12_RESOURCE_STATE_COMMON, image_file_dds,
+        EXPECT_THROW(readback.save(node_resource(textures.back()), D3D12_RESOURCE_STATE_PIXEL_SHADER_RESOURCE, image_file_dds,
                                    (folder / "x.dds").wstring()),
                      dx_error);
     }
