@@ -5,6 +5,8 @@
 
 #include "platform/dxc/dxc_blob.hpp"
 #include "platform/dxc/hlsl_compilation.hpp"
+#include "platform/dxc/library_fallback.hpp"
+#include "platform/dxc/library_reflection_object.hpp"
 #include "platform/dxc/reflected_shader.hpp"
 #include "platform/dxc/shader_declarations.hpp"
 #include "platform/dxc/shader_reflection_object.hpp"
@@ -65,9 +67,12 @@ HRESULT container_reflection_object::FindFirstPartKind(UINT32 kind, UINT32* resu
 HRESULT container_reflection_object::GetPartReflection(UINT32 index, REFIID riid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    if (riid != IID_ID3D12ShaderReflection && riid != IID_ID3D11ShaderReflection) return E_NOINTERFACE;
+    if (riid != IID_ID3D12ShaderReflection && riid != IID_ID3D11ShaderReflection &&
+        riid != IID_ID3D12LibraryReflection)
+        return E_NOINTERFACE;
     if (auto fault = platform::take_fault("IDxcContainerReflection::GetPartReflection"))
         return static_cast<HRESULT>(*fault);
+    if (riid == IID_ID3D12LibraryReflection) return library_reflection(index, object);
 
     // Copy what reflection needs while the container is held, so that a
     // Load on another thread cannot change it half-way.
@@ -88,6 +93,28 @@ HRESULT container_reflection_object::GetPartReflection(UINT32 index, REFIID riid
         return E_OUTOFMEMORY;
     } catch (const std::exception&) {
         return E_FAIL;  // bytes from a file that are no valid SPIR-V
+    }
+}
+
+HRESULT container_reflection_object::library_reflection(UINT32 index, void** object) {
+    std::optional<std::vector<library_entry>> entries;
+    std::vector<library_binding> bindings;
+    {
+        std::lock_guard guard(lock_);
+        if (index >= parts_.size() || parts_[index].kind != hlsl::DFCC_DXIL) return E_INVALIDARG;
+        for (const shader_part& part : parts_) {
+            if (part.kind == library_exports_part_kind()) entries = read_library_exports_part(part.bytes);
+            if (part.kind == library_bindings_part_kind()) bindings = read_library_bindings_part(part.bytes);
+        }
+    }
+    // A compiled shader, not a library.
+    if (!entries) return E_FAIL;
+    try {
+        auto* reflection = new library_reflection_object(*entries, std::move(bindings));
+        *object = static_cast<ID3D12LibraryReflection*>(reflection);
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     }
 }
 

@@ -23,6 +23,9 @@ public:
     HRESULT GetPartReflection(UINT32 index, REFIID riid, void** object) override;
 
 private:
+    // The library reflection of a ray-tracing library's container.
+    HRESULT library_reflection(UINT32 index, void** object);
+
     // The engine shares one object between threads without a lock of its
     // own, so the loaded parts are guarded here.
     std::mutex lock_;

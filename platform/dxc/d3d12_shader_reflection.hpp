@@ -268,3 +268,42 @@ PLATFORM_COM_INTERFACE_ID(ID3D12ShaderReflection, 0x0D10);
 // The older identifier under which the engine asks container reflection for
 // the same object; the answer is used through ID3D12ShaderReflection.
 inline constexpr IID IID_ID3D11ShaderReflection = platform::com::make_interface_id(0x0D11);
+
+// ---- Library reflection ----------------------------------------------------------------------------
+// A ray-tracing library reports its functions; each function its own bound
+// resources. A resource used by two functions is reported by both.
+
+struct D3D12_LIBRARY_DESC {
+    LPCSTR Creator;
+    UINT Flags;
+    UINT FunctionCount;
+};
+
+struct D3D12_FUNCTION_DESC {
+    UINT Version;
+    LPCSTR Creator;
+    UINT Flags;
+    UINT ConstantBuffers;
+    UINT BoundResources;
+    LPCSTR Name;
+};
+
+class ID3D12FunctionReflection {
+public:
+    virtual HRESULT GetDesc(D3D12_FUNCTION_DESC* desc) = 0;
+    virtual ID3D12ShaderReflectionConstantBuffer* GetConstantBufferByIndex(UINT index) = 0;
+    virtual ID3D12ShaderReflectionConstantBuffer* GetConstantBufferByName(LPCSTR name) = 0;
+    virtual HRESULT GetResourceBindingDesc(UINT index, D3D12_SHADER_INPUT_BIND_DESC* desc) = 0;
+
+protected:
+    virtual ~ID3D12FunctionReflection() = default;
+};
+
+class ID3D12LibraryReflection : public IUnknown {
+public:
+    virtual HRESULT GetDesc(D3D12_LIBRARY_DESC* desc) = 0;
+    // Owned by the library reflection; null for an index without a function.
+    virtual ID3D12FunctionReflection* GetFunctionByIndex(int index) = 0;
+};
+
+PLATFORM_COM_INTERFACE_ID(ID3D12LibraryReflection, 0x0D12);

@@ -1,6 +1,7 @@
 #include "platform/dxc/library_fallback.hpp"
 
 #include <cctype>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -126,6 +127,7 @@ bool is_punctuation(const std::vector<token>& tokens, std::size_t i, char c) {
 // and its line when one is malformed.
 struct entry_scan {
     std::vector<library_entry> entries;
+    std::vector<std::size_t> bodies;  // the token of each entry's opening brace
     std::string error;
     int error_line = 0;
 };
@@ -187,6 +189,7 @@ entry_scan find_entries(const std::vector<token>& tokens) {
             return out;
         }
         out.entries.push_back({name, kind});
+        out.bodies.push_back(j);
         i = j;
     }
     return out;
@@ -221,7 +224,130 @@ std::vector<std::uint8_t> exports_part(const std::vector<library_entry>& entries
     return {text.begin(), text.end()};
 }
 
+struct resource_type {
+    D3D_SHADER_INPUT_TYPE type;
+    D3D_SRV_DIMENSION dimension;
+};
+
+const std::map<std::string, resource_type>& resource_types() {
+    static const std::map<std::string, resource_type> types{
+        {"Texture1D", {D3D_SIT_TEXTURE, D3D_SRV_DIMENSION_TEXTURE1D}},
+        {"Texture1DArray", {D3D_SIT_TEXTURE, D3D_SRV_DIMENSION_TEXTURE1DARRAY}},
+        {"Texture2D", {D3D_SIT_TEXTURE, D3D_SRV_DIMENSION_TEXTURE2D}},
+        {"Texture2DArray", {D3D_SIT_TEXTURE, D3D_SRV_DIMENSION_TEXTURE2DARRAY}},
+        {"Texture2DMS", {D3D_SIT_TEXTURE, D3D_SRV_DIMENSION_TEXTURE2DMS}},
+        {"Texture3D", {D3D_SIT_TEXTURE, D3D_SRV_DIMENSION_TEXTURE3D}},
+        {"TextureCube", {D3D_SIT_TEXTURE, D3D_SRV_DIMENSION_TEXTURECUBE}},
+        {"TextureCubeArray", {D3D_SIT_TEXTURE, D3D_SRV_DIMENSION_TEXTURECUBEARRAY}},
+        {"Buffer", {D3D_SIT_TEXTURE, D3D_SRV_DIMENSION_BUFFER}},
+        {"RWTexture1D", {D3D_SIT_UAV_RWTYPED, D3D_SRV_DIMENSION_TEXTURE1D}},
+        {"RWTexture1DArray", {D3D_SIT_UAV_RWTYPED, D3D_SRV_DIMENSION_TEXTURE1DARRAY}},
+        {"RWTexture2D", {D3D_SIT_UAV_RWTYPED, D3D_SRV_DIMENSION_TEXTURE2D}},
+        {"RWTexture2DArray", {D3D_SIT_UAV_RWTYPED, D3D_SRV_DIMENSION_TEXTURE2DARRAY}},
+        {"RWTexture3D", {D3D_SIT_UAV_RWTYPED, D3D_SRV_DIMENSION_TEXTURE3D}},
+        {"RWBuffer", {D3D_SIT_UAV_RWTYPED, D3D_SRV_DIMENSION_BUFFER}},
+        {"StructuredBuffer", {D3D_SIT_STRUCTURED, D3D_SRV_DIMENSION_BUFFER}},
+        {"RWStructuredBuffer", {D3D_SIT_UAV_RWSTRUCTURED, D3D_SRV_DIMENSION_BUFFER}},
+        {"ByteAddressBuffer", {D3D_SIT_BYTEADDRESS, D3D_SRV_DIMENSION_BUFFER}},
+        {"RWByteAddressBuffer", {D3D_SIT_UAV_RWBYTEADDRESS, D3D_SRV_DIMENSION_BUFFER}},
+        {"SamplerState", {D3D_SIT_SAMPLER, D3D_SRV_DIMENSION_UNKNOWN}},
+        {"SamplerComparisonState", {D3D_SIT_SAMPLER, D3D_SRV_DIMENSION_UNKNOWN}},
+        {"RaytracingAccelerationStructure", {D3D_SIT_RTACCELERATIONSTRUCTURE, D3D_SRV_DIMENSION_UNKNOWN}},
+        {"ConstantBuffer", {D3D_SIT_CBUFFER, D3D_SRV_DIMENSION_UNKNOWN}},
+    };
+    return types;
+}
+
+UINT number_after(const std::string& text, std::size_t prefix) {
+    try {
+        return static_cast<UINT>(std::stoul(text.substr(prefix)));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// File-scope resources with an explicit register; others are skipped.
+std::vector<library_binding> find_resources(const std::vector<token>& tokens) {
+    std::vector<library_binding> found;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].brace_depth != 0 || tokens[i].kind != token::identifier) continue;
+        const auto type = resource_types().find(tokens[i].text);
+        if (type == resource_types().end()) continue;
+        std::size_t j = i + 1;
+        if (is_punctuation(tokens, j, '<')) {
+            while (j < tokens.size() && !is_punctuation(tokens, j, '>')) ++j;
+            ++j;
+        }
+        if (j >= tokens.size() || tokens[j].kind != token::identifier) continue;
+        library_binding b;
+        b.name = tokens[j++].text;
+        b.desc.Type = type->second.type;
+        b.desc.Dimension = type->second.dimension;
+        b.desc.BindCount = 1;
+        if (is_punctuation(tokens, j, '[') && j + 2 < tokens.size() && is_punctuation(tokens, j + 2, ']')) {
+            b.desc.BindCount = number_after(tokens[j + 1].text, 0);
+            j += 3;
+        }
+        if (!is_punctuation(tokens, j, ':') || j + 3 >= tokens.size() || tokens[j + 1].text != "register" ||
+            !is_punctuation(tokens, j + 2, '('))
+            continue;
+        b.desc.BindPoint = number_after(tokens[j + 3].text, 1);
+        if (is_punctuation(tokens, j + 4, ',') && j + 5 < tokens.size() && tokens[j + 5].text.rfind("space", 0) == 0)
+            b.desc.Space = number_after(tokens[j + 5].text, 5);
+        found.push_back(std::move(b));
+    }
+    return found;
+}
+
+// Each entry's bindings: the resources its body names.
+std::vector<std::uint8_t> bindings_part(const std::vector<token>& tokens, const entry_scan& entries) {
+    const auto resources = find_resources(tokens);
+    std::string text;
+    for (std::size_t e = 0; e < entries.entries.size(); ++e) {
+        std::set<std::string> named;
+        const std::size_t open = entries.bodies[e];
+        for (std::size_t j = open + 1; j < tokens.size() && tokens[j].brace_depth > tokens[open].brace_depth; ++j)
+            if (tokens[j].kind == token::identifier) named.insert(tokens[j].text);
+        for (const auto& r : resources) {
+            if (!named.count(r.name)) continue;
+            text += entries.entries[e].name + " " + std::to_string(r.desc.Type) + " " +
+                    std::to_string(r.desc.BindPoint) + " " + std::to_string(r.desc.BindCount) + " " +
+                    std::to_string(r.desc.Space) + " " + std::to_string(r.desc.Dimension) + " " + r.name + "\n";
+        }
+    }
+    return {text.begin(), text.end()};
+}
+
 }  // namespace
+
+std::uint32_t library_bindings_part_kind() { return make_dxc_fourcc('L', 'R', 'E', 'S'); }
+
+std::vector<library_binding> read_library_bindings_part(const std::vector<std::uint8_t>& bytes) {
+    std::vector<library_binding> out;
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        library_binding b;
+        int type = 0, dimension = 0;
+        // Malformed lines (from a damaged file) are skipped.
+        if (!(fields >> b.entry >> type >> b.desc.BindPoint >> b.desc.BindCount >> b.desc.Space >> dimension >>
+              b.name))
+            continue;
+        b.desc.Type = static_cast<D3D_SHADER_INPUT_TYPE>(type);
+        b.desc.Dimension = static_cast<D3D_SRV_DIMENSION>(dimension);
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+std::optional<std::vector<library_binding>> read_library_bindings(const void* data, std::size_t size) {
+    const auto parts = read_shader_container(data, size);
+    if (!parts) return std::nullopt;
+    for (const shader_part& part : *parts)
+        if (part.kind == library_bindings_part_kind()) return read_library_bindings_part(part.bytes);
+    return std::nullopt;
+}
 
 bool is_library_profile(const std::string& profile) { return profile.rfind("lib_", 0) == 0; }
 
@@ -265,29 +391,35 @@ hlsl_compilation_outcome compile_library_by_declarations(const hlsl_compilation&
     const std::string note = request.source_name + ": note: library not compiled for real: the compiler stand-in " +
                              "checks ray-tracing libraries by their entry declarations only; entries: " + listed + "\n";
     OutputDebugStringA(note.c_str());
-    outcome.container = write_shader_container({{library_exports_part_kind(), exports_part(found.entries)},
+    // An empty code part lets container reflection find the library; its
+    // reflection comes from the bindings part.
+    outcome.container = write_shader_container({{hlsl::DFCC_DXIL, {}},
+                                                {library_exports_part_kind(), exports_part(found.entries)},
+                                                {library_bindings_part_kind(), bindings_part(scanned.tokens, found)},
                                                 {library_note_part_kind(), {note.begin(), note.end()}}});
     outcome.succeeded = true;
     return outcome;
 }
 
+std::optional<std::vector<library_entry>> read_library_exports_part(const std::vector<std::uint8_t>& bytes) {
+    std::vector<library_entry> entries;
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto space = line.find(' ');
+        if (space == std::string::npos || space == 0 || space + 1 == line.size()) return std::nullopt;
+        library_entry e{line.substr(space + 1), line.substr(0, space)};
+        if (!entry_kinds().count(e.kind)) return std::nullopt;
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
 std::optional<std::vector<library_entry>> read_library_exports(const void* data, std::size_t size) {
     const auto parts = read_shader_container(data, size);
     if (!parts) return std::nullopt;
-    for (const shader_part& part : *parts) {
-        if (part.kind != library_exports_part_kind()) continue;
-        std::vector<library_entry> entries;
-        std::istringstream lines(std::string(part.bytes.begin(), part.bytes.end()));
-        std::string line;
-        while (std::getline(lines, line)) {
-            const auto space = line.find(' ');
-            if (space == std::string::npos || space == 0 || space + 1 == line.size()) return std::nullopt;
-            library_entry e{line.substr(space + 1), line.substr(0, space)};
-            if (!entry_kinds().count(e.kind)) return std::nullopt;
-            entries.push_back(std::move(e));
-        }
-        return entries;
-    }
+    for (const shader_part& part : *parts)
+        if (part.kind == library_exports_part_kind()) return read_library_exports_part(part.bytes);
     return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dxc/d3d12_shader_reflection.hpp"
 #include "platform/dxc/hlsl_compilation.hpp"
 
 namespace platform::dxc {
@@ -36,10 +37,28 @@ std::uint32_t library_exports_part_kind();
 // ("NOTE"), as text.
 std::uint32_t library_note_part_kind();
 
+// A resource an entry of a library names in its body, from the file-scope
+// declaration "Type[<...>] name[[count]] : register(xN[, spaceM]);".
+// Resources only reached through helper functions are not seen.
+struct library_binding {
+    std::string entry;
+    D3D12_SHADER_INPUT_BIND_DESC desc{};  // Name left null
+    std::string name;
+};
+
+// The container part listing them ("LRES").
+std::uint32_t library_bindings_part_kind();
+
+// The bindings of a library container, in entry order; nothing when the
+// bytes are no container or hold no such part.
+std::optional<std::vector<library_binding>> read_library_bindings(const void* data, std::size_t size);
+std::vector<library_binding> read_library_bindings_part(const std::vector<std::uint8_t>& bytes);
+
 hlsl_compilation_outcome compile_library_by_declarations(const hlsl_compilation& request);
 
 // The entries of a library container; nothing when the bytes are no
 // container or hold no exports part.
+std::optional<std::vector<library_entry>> read_library_exports_part(const std::vector<std::uint8_t>& bytes);
 std::optional<std::vector<library_entry>> read_library_exports(const void* data, std::size_t size);
 
 }  // namespace platform::dxc

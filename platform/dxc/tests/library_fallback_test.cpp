@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dxc/dxc.hpp"
 #include "platform/dxc/hlsl_compilation.hpp"
 #include "platform/dxc/library_fallback.hpp"
 #include "platform/dxc/shader_container.hpp"
@@ -71,16 +72,45 @@ TEST(dxc_library_fallback, takes_the_entries_from_their_declarations_and_says_it
     EXPECT_NE(platform::win32::debug_output().find("rt_library: note: library not compiled for real"),
               std::string::npos)
         << platform::win32::debug_output();
-    // The exports part and the note; no code to reflect or disassemble.
+    // An empty code part (where reflection finds the library), the exports,
+    // the bindings and the note; no code to disassemble.
     const auto parts = platform::dxc::read_shader_container(outcome.container.data(), outcome.container.size());
     ASSERT_TRUE(parts);
-    ASSERT_EQ(parts->size(), 2u);
-    EXPECT_EQ(parts->at(0).kind, platform::dxc::library_exports_part_kind());
-    EXPECT_EQ(parts->at(1).kind, platform::dxc::library_note_part_kind());
-    const std::string note(parts->at(1).bytes.begin(), parts->at(1).bytes.end());
+    ASSERT_EQ(parts->size(), 4u);
+    EXPECT_EQ(parts->at(0).kind, hlsl::DFCC_DXIL);
+    EXPECT_TRUE(parts->at(0).bytes.empty());
+    EXPECT_EQ(parts->at(1).kind, platform::dxc::library_exports_part_kind());
+    EXPECT_EQ(parts->at(2).kind, platform::dxc::library_bindings_part_kind());
+    EXPECT_EQ(parts->at(3).kind, platform::dxc::library_note_part_kind());
+    const std::string note(parts->at(3).bytes.begin(), parts->at(3).bytes.end());
     EXPECT_NE(note.find("not compiled for real"), std::string::npos) << note;
     EXPECT_NE(note.find("rayGen (raygeneration), miss (miss), chs (closesthit)"), std::string::npos) << note;
     EXPECT_TRUE(platform::dxc::disassemble_container(outcome.container.data(), outcome.container.size()).empty());
+}
+
+// Each entry lists the registered file-scope resources its body names;
+// reflection reports them per function.
+TEST(dxc_library_fallback, each_entry_lists_the_resources_its_body_names) {
+    const std::string source = std::string("Texture2D<float4> sky[2] : register(t4, space2);\n"
+                                           "SamplerState unregistered;\n") +
+                               ray_tracing_library +
+                               "[shader(\"miss\")] void sky_miss(inout Payload p) { p.colour = sky[1].Load(0); }\n";
+    const hlsl_compilation_outcome outcome = platform::dxc::compile_hlsl(library_request(source));
+    ASSERT_TRUE(outcome.succeeded) << outcome.messages;
+    const auto bindings = platform::dxc::read_library_bindings(outcome.container.data(), outcome.container.size());
+    ASSERT_TRUE(bindings);
+    std::string listed;
+    for (const auto& b : *bindings)
+        listed += b.entry + ":" + b.name + " type " + std::to_string(b.desc.Type) + " " +
+                  std::to_string(b.desc.BindPoint) + "x" + std::to_string(b.desc.BindCount) + " space " +
+                  std::to_string(b.desc.Space) + " dim " + std::to_string(b.desc.Dimension) + "; ";
+    EXPECT_EQ(listed, "rayGen:scene type 12 0x1 space 0 dim 0; rayGen:output type 4 0x1 space 0 dim 4; "
+                      "sky_miss:sky type 2 4x2 space 2 dim 4; ");
+    // Lines a damaged file garbles are skipped.
+    const std::string damaged = "rayGen 2 x\nmiss 2 1 1 0 4 tex\n";
+    const auto read = platform::dxc::read_library_bindings_part({damaged.begin(), damaged.end()});
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, "tex");
 }
 
 TEST(dxc_library_fallback, the_preprocessor_decides_which_entries_exist) {

@@ -27,7 +27,10 @@ void dummy_backend::compile_for_targets(const std::string& hlsl, const std::stri
         } else if (target.reflect) {
             const auto bytecode =
                 compiler_.compile_shader(hlsl, entry, exports, type, name, target.warning_mode, target.shader_model);
-            compiler_.reflect_shader(bytecode, name, entry);
+            if (type == shader_type::library)
+                compiler_.reflect_library(bytecode, name, entry);
+            else
+                compiler_.reflect_shader(bytecode, name, entry);
         } else {
             dxc_.get_bytecode(hlsl, entry, exports, type, target.shader_model, target.bytecode_type, name,
                               target.warning_mode, target.optimise, target.debug_info, target.metal_variant,

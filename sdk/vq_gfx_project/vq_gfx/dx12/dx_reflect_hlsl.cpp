@@ -23,15 +23,25 @@ std::uint32_t used_size(ID3D12ShaderReflectionConstantBuffer* buffer) {
     return last.StartOffset + last.Size;
 }
 
+// The native reflection `Interface` of DXIL bytecode, through the DXC
+// wrapper's container reflection.
+template <class Interface>
+vq_platform::com_ptr<Interface> reflect_dxil(const shader_bytecode& bytecode, const dxc_compiler* compiler) {
+    vq_platform::com_ptr<Interface> native;
+    if (compiler != nullptr)
+        compiler->reflect_dxil_bytecode(bytecode.pointer(), static_cast<std::uint32_t>(bytecode.size()),
+                                        platform::com::interface_id<Interface>,
+                                        reinterpret_cast<void**>(native.receive()));
+    if (!native) throw std::runtime_error("DXIL bytecode cannot be reflected without the dxcompiler library");
+    return native;
+}
+
 }  // namespace
 
 dx_shader_reflection reflect_hlsl_shader(const shader_bytecode& bytecode, const dxc_compiler* compiler) {
     vq_platform::com_ptr<ID3D12ShaderReflection> native;
     if (bytecode.type == shader_bytecode_type::dxil) {
-        if (compiler != nullptr)
-            compiler->reflect_dxil_bytecode(bytecode.pointer(), static_cast<std::uint32_t>(bytecode.size()),
-                                            IID_ID3D12ShaderReflection, reinterpret_cast<void**>(native.receive()));
-        if (!native) throw std::runtime_error("DXIL bytecode cannot be reflected without the dxcompiler library");
+        native = reflect_dxil<ID3D12ShaderReflection>(bytecode, compiler);
     } else {
         VQ_GFX_CHECK_HRESULT(D3DReflect(bytecode.pointer(), bytecode.size(), IID_PPV_ARGS(native.receive())));
     }
@@ -45,6 +55,35 @@ dx_shader_reflection reflect_hlsl_shader(const shader_bytecode& bytecode, const 
         D3D12_SHADER_INPUT_BIND_DESC bind_desc{};
         VQ_GFX_CHECK_HRESULT(native->GetResourceBindingDesc(i, &bind_desc));
         reflect_binding(builder, bind_desc, lookup);
+    }
+    return builder.build();
+}
+
+dx_shader_reflection reflect_hlsl_library(const shader_bytecode& bytecode, const dxc_compiler* compiler) {
+    // Libraries need shader model 6.3, which only DXIL holds: the legacy
+    // compiler makes no library bytecode to reflect.
+    if (bytecode.type != shader_bytecode_type::dxil)
+        throw std::runtime_error("Only DXIL bytecode holds a shader library");
+    const auto native = reflect_dxil<ID3D12LibraryReflection>(bytecode, compiler);
+    D3D12_LIBRARY_DESC lib_desc{};
+    VQ_GFX_CHECK_HRESULT(native->GetDesc(&lib_desc));
+    dx_shader_reflection_builder builder;
+    for (UINT f = 0; f < lib_desc.FunctionCount; ++f) {
+        ID3D12FunctionReflection* function_reflection = native->GetFunctionByIndex(static_cast<int>(f));
+        if (function_reflection == nullptr) continue;
+        D3D12_FUNCTION_DESC function_desc{};
+        // As for the library, a description that cannot be read counts as
+        // one without resources.
+        if (FAILED(function_reflection->GetDesc(&function_desc))) continue;
+        const constant_buffer_size_lookup lookup = [&](const char* name) {
+            return used_size(function_reflection->GetConstantBufferByName(name));
+        };
+        // A resource used by several functions is added once per function.
+        for (UINT i = 0; i < function_desc.BoundResources; ++i) {
+            D3D12_SHADER_INPUT_BIND_DESC bind_desc{};
+            VQ_GFX_CHECK_HRESULT(function_reflection->GetResourceBindingDesc(i, &bind_desc));
+            reflect_binding(builder, bind_desc, lookup);
+        }
     }
     return builder.build();
 }

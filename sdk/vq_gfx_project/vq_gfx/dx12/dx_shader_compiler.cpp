@@ -145,6 +145,17 @@ shader_bytecode dx_shader_compiler::compile_dxbc(compilation_warning_mode, std::
 
 dx_shader_reflection dx_shader_compiler::reflect_shader(const shader_bytecode& bytecode, const std::string&,
                                                         const std::string&) const {
+    return cached_reflection(bytecode, &reflection::reflect_hlsl_shader);
+}
+
+dx_shader_reflection dx_shader_compiler::reflect_library(const shader_bytecode& bytecode, const std::string&,
+                                                         const std::string&) const {
+    return cached_reflection(bytecode, &reflection::reflect_hlsl_library);
+}
+
+dx_shader_reflection dx_shader_compiler::cached_reflection(
+    const shader_bytecode& bytecode,
+    dx_shader_reflection (*reflect)(const shader_bytecode&, const dxc_compiler*)) const {
     if (!m_is_enabled)
         throw std::runtime_error(format_error_location(__FILE__, __LINE__, __PRETTY_FUNCTION__, "m_is_enabled"));
     const std::string file = bytecode.path.empty() ? std::string() : bytecode.path + ".reflection";
@@ -155,7 +166,7 @@ dx_shader_reflection dx_shader_compiler::reflect_shader(const shader_bytecode& b
             return read_reflection(in);
         }
     }
-    dx_shader_reflection reflection = reflection::reflect_hlsl_shader(bytecode, dxc_.get());
+    dx_shader_reflection reflection = reflect(bytecode, dxc_.get());
     if (!file.empty()) {
         buffer_output out;
         write_reflection(out, reflection);

@@ -40,6 +40,9 @@ public:
     // so concurrent compiles of one shader never see half a file.
     dx_shader_reflection reflect_shader(const shader_bytecode& bytecode, const std::string& name,
                                         const std::string& entry) const;
+    // The same for a ray-tracing library: all its functions.
+    dx_shader_reflection reflect_library(const shader_bytecode& bytecode, const std::string& name,
+                                         const std::string& entry) const;
 
     // The DXBC compilation behind compile_shader (cache miss only).
     shader_bytecode compile_dxbc(compilation_warning_mode warning_mode, std::uint32_t flags1, std::uint32_t flags2,
@@ -53,6 +56,10 @@ public:
     const dxc_compiler& dxc() const { return *dxc_; }
 
 private:
+    // The cached reflection of the bytecode, else `reflect`'s, then cached.
+    dx_shader_reflection cached_reflection(
+        const shader_bytecode& bytecode,
+        dx_shader_reflection (*reflect)(const shader_bytecode&, const dxc_compiler*)) const;
     void dump(const std::string& file_name, const std::string& text) const;
 
     shader_cache* cache_;

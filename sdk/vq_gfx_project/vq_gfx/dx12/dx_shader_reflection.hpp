@@ -142,4 +142,9 @@ namespace vq_gfx::dx12::reflection {
 // reflected and throws std::runtime_error saying so.
 dx_shader_reflection reflect_hlsl_shader(const shader_bytecode& bytecode, const dxc_compiler* compiler);
 
+// Every function of a DXIL ray-tracing library; a resource several
+// functions use is listed once per function. Other bytecode throws
+// std::runtime_error.
+dx_shader_reflection reflect_hlsl_library(const shader_bytecode& bytecode, const dxc_compiler* compiler);
+
 }  // namespace vq_gfx::dx12::reflection

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <latch>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "engine/zel/tests/temp_folder.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/tests/log_capture.hpp"
 #include "sdk/vq_shared/tests/error_text.hpp"
+#include "sdk/vq_std/file_input_stream.hpp"
 #include "sdk/vq_std/file_system.hpp"
 
 namespace {
@@ -176,6 +178,40 @@ TEST_F(dummy_backend_test, a_run_fills_the_cache_that_a_compiler_without_compila
                       .size(),
                   0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A reflecting target reflects a library through all its functions: the
+// texture two of them read is listed for each.
+TEST_F(dummy_backend_test, a_reflecting_target_keeps_a_library_s_reflection_per_function) {
+    const std::string library = "Texture2D<float4> shared_texture : register(t1);\n"
+                                "RWTexture2D<float4> output : register(u0);\n"
+                                "struct payload { float4 color; };\n"
+                                "[shader(\"raygeneration\")] void generate() {\n"
+                                "    output[DispatchRaysIndex().xy] = shared_texture.Load(int3(0, 0, 0)); }\n"
+                                "[shader(\"miss\")] void missed(inout payload p) {\n"
+                                "    p.color = shared_texture.Load(int3(1, 0, 0)); }\n";
+    const std::vector<dummy_compilation_target> targets = {
+        {shader_bytecode_type::dxil, false, true, compilation_warning_mode::as_errors, false, false, true,
+         hlsl_shader_compilation_profile::sm_6_3, ""},
+    };
+    {
+        dummy_backend dummy(settings, targets, feature_support{});
+        dummy.create_shader(shader_type::library, "rt_library", shader_source_bundle(library), "");
+    }
+    std::vector<std::filesystem::path> kept;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(temp.path()))
+        if (file.path().extension() == ".reflection") kept.push_back(file.path());
+    ASSERT_EQ(kept.size(), 1u);
+    vq_std::file_input_stream in(kept[0].string());
+    const auto reflection = dx12::read_reflection(in);
+    std::vector<std::pair<std::string, std::int32_t>> listed;
+    for (const auto& b : reflection.bindings.bindings) listed.emplace_back(b.name.text, b.register_index);
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::int32_t>>{
+                          {"shared_texture", 1}, {"shared_texture", 1}, {"output", 0}}));
 }
 
 }  // namespace

@@ -186,3 +186,53 @@ TEST_F(shader_compiler_test, reflection_is_kept_beside_the_entry_and_read_back_w
 }
 
 }  // namespace
+
+namespace {
+
+const std::string library_source = R"(
+RaytracingAccelerationStructure scene : register(t0);
+Texture2D<float4> shared_texture : register(t2, space1);
+RWTexture2D<float4> output : register(u0);
+struct payload { float4 color; };
+[shader("raygeneration")] void generate() {
+    payload p; p.color = shared_texture.Load(int3(0, 0, 0));
+    output[DispatchRaysIndex().xy] = p.color;
+}
+[shader("miss")] void missed(inout payload p) { p.color = shared_texture.Load(int3(1, 0, 0)); }
+[shader("closesthit")] void hit(inout payload p, in BuiltInTriangleIntersectionAttributes a) { p.color = 1; }
+)";
+
+TEST_F(shader_compiler_test, library_reflection_lists_each_function_s_resources_and_is_cached) {
+    const dx_shader_compiler compiler(&cache, profile::sm_6_2, L"", true, false, false, false);
+    const auto bytecode = compiler.compile_shader(library_source, "", {}, shader_type::library, "library",
+                                                  compilation_warning_mode::allow, profile::sm_6_3);
+    ASSERT_EQ(bytecode.type, shader_bytecode_type::dxil);
+    using row = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t>;
+    const auto list_of = [](const dx_shader_reflection& reflection) {
+        std::vector<row> list;
+        for (const auto& b : reflection.bindings.bindings)
+            list.emplace_back(b.name.text, b.kind, b.space, b.register_index);
+        return list;
+    };
+    // The texture both the ray generation and the miss function read is
+    // listed once for each; the hit function names nothing.
+    const std::vector<row> expected = {{"shared_texture", 1, 1, 2}, {"shared_texture", 1, 1, 2}, {"output", 2, 0, 0}};
+    const auto reflection = compiler.reflect_library(bytecode, "library", "");
+    EXPECT_EQ(list_of(reflection), expected);
+    EXPECT_EQ(reflection.bindings.texture_dimensions.at({vq_std::hashed_name("shared_texture"), 0}), 2u);
+    EXPECT_EQ(reflection.summary.per_kind[1], 2u);
+
+    // Kept beside the entry: read back whole, also without a compiler library.
+    ASSERT_TRUE(vq_std::file_exists(bytecode.path + ".reflection"));
+    EXPECT_EQ(list_of(compiler.reflect_library(bytecode, "library", "")), expected);
+
+    // Legacy bytecode holds no library, and a compiled shader is no library.
+    const auto dxbc = compile(compiler, resources_source, "resources_dxbc");
+    EXPECT_EQ(error_of([&] { (void)reflection::reflect_hlsl_library(dxbc, nullptr); }),
+              "Only DXIL bytecode holds a shader library");
+    const auto shader = compile(compiler, resources_source, "resources_dxil", profile::sm_6_2);
+    EXPECT_NE(error_of([&] { (void)compiler.reflect_library(shader, "resources_dxil", "main"); }), "");
+    EXPECT_FALSE(vq_std::file_exists(shader.path + ".reflection"));
+}
+
+}  // namespace
