@@ -6,16 +6,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/zel/dx/dx_shader_reflection.hpp"
+#include "engine/zel/dx/dxil_reflection.hpp"
 #include "engine/zel/dx/tests/dx_device_fixture.hpp"
 #include "engine/zel/graphics/constant_buffer.hpp"
 #include "engine/zel/graphics/constant_buffer_reflection.hpp"
 #include "engine/zel/graphics/rendering/coordinate_frame.hpp"
 #include "engine/zel/graphics/rendering/view.hpp"
+#include "engine/zel/graphics/shader_reflection.hpp"
 #include "engine/zel/math/matrix_not_invertible.hpp"
+#include "platform/dxc/shader_container.hpp"
 
 namespace zel::graphics::rendering {
 namespace {
@@ -129,6 +136,45 @@ public:
     }
     std::vector<std::uint8_t> bytes;
 };
+
+std::string read_library_file(const std::string& relative) {
+    const char* root = std::getenv("PROJECT_SOURCE_DIR");
+    std::ifstream in(std::string(root ? root : PROJECT_SOURCE_DIR) + "/content/" + relative);
+    EXPECT_TRUE(in) << relative;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Compiles with the engine's switches (row-major matrices) and reflects.
+std::unique_ptr<shader_reflection> compile_and_reflect(symbol_table& symbols, const std::string& source) {
+    com_ptr<IDxcCompiler> compiler;
+    com_ptr<IDxcLibrary> library;
+    com_ptr<IDxcContainerReflection> container;
+    EXPECT_EQ(DxcCreateInstance(CLSID_DxcCompiler, IID_PPV_ARGS(compiler.receive())), S_OK);
+    EXPECT_EQ(DxcCreateInstance(CLSID_DxcLibrary, IID_PPV_ARGS(library.receive())), S_OK);
+    EXPECT_EQ(DxcCreateInstance(CLSID_DxcContainerReflection, IID_PPV_ARGS(container.receive())), S_OK);
+    com_ptr<IDxcBlobEncoding> blob;
+    library->CreateBlobWithEncodingFromPinned(source.data(), static_cast<UINT32>(source.size()), DXC_CP_UTF8,
+                                              blob.receive());
+    const wchar_t* arguments[] = {L"-Ges", L"-Zpr"};
+    com_ptr<IDxcOperationResult> operation;
+    EXPECT_EQ(compiler->Compile(blob.get(), L"view_constants", L"main", L"ps_6_0", arguments, 2, nullptr, 0, nullptr,
+                                operation.receive()),
+              S_OK);
+    com_ptr<IDxcBlob> code;
+    operation->GetResult(code.receive());
+    if (!code) {
+        com_ptr<IDxcBlobEncoding> errors;
+        operation->GetErrorBuffer(errors.receive());
+        ADD_FAILURE() << std::string(static_cast<const char*>(errors->GetBufferPointer()), errors->GetBufferSize());
+        return nullptr;
+    }
+    com_ptr<ID3D12ShaderReflection> native;
+    dx::reflect_dxil_bytecode(library.get(), container.get(), static_cast<const unsigned char*>(code->GetBufferPointer()),
+                              static_cast<unsigned int>(code->GetBufferSize()), native);
+    return dx::build_shader_reflection(symbols, native.get());
+}
 
 class view_constants_test : public ::testing::Test {
 protected:
@@ -291,6 +337,34 @@ TEST_F(view_constants_test, a_view_without_frame_is_written_in_full) {
             std::memcpy(&word, buffer.bytes.data() + i, 4);
             EXPECT_NE(word, 0xCDCDCDCDu) << "offset " << i;
         }
+}
+
+// The shader library's declaration of the block, compiled and reflected by
+// the shader compiler, has the offsets the engine writes.
+TEST_F(view_constants_test, shader_library_declaration_reflects_to_the_same_offsets) {
+    const std::string source = read_library_file("shaders/library/view_constants.shader") + R"(
+ConstantBuffer<ViewConstantsStruct> ViewConstants : register(b0);
+float4 main(float4 position : SV_Position) : SV_Target {
+    float4 sum = mul(ViewConstants.WorldToViewClipMatrix, float4(position.xyz, 1));
+    sum += mul(ViewConstants.NoJitterTargetToViewMatrix, position) + ViewConstants.TopViewClipPlane;
+    sum.xy += ViewConstants.ProjectedPixelSize + ViewConstants.ZProjection;
+    sum.xyz += ViewConstants.EyePositionInWorld + ViewConstants.PreviousEyePositionInWorld;
+    return sum + ViewConstants.FocalPlaneDistance + ViewConstants.ViewHeightToTexelsScale;
+}
+)";
+    const auto reflection = compile_and_reflect(symbols, source);
+    ASSERT_NE(reflection, nullptr);
+    ASSERT_EQ(reflection->constant_buffer_descriptions.size(), 1u);
+    const auto& shader_entries = reflection->constant_buffer_descriptions[0]->entries();
+
+    auto block = make();
+    const auto& engine_entries = block.binding().reflection()->entries();
+    ASSERT_EQ(shader_entries.size(), engine_entries.size());
+    for (std::size_t i = 0; i < engine_entries.size(); ++i) {
+        EXPECT_EQ(shader_entries[i].name, engine_entries[i].name);
+        EXPECT_EQ(shader_entries[i].offset, engine_entries[i].offset) << engine_entries[i].name;
+        EXPECT_EQ(shader_entries[i].size, engine_entries[i].size) << engine_entries[i].name;
+    }
 }
 
 }  // namespace
