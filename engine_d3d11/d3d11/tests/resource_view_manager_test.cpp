@@ -19,6 +19,8 @@ class texture_resource final : public resource {
 public:
     texture_resource(device_child_collection& children, zel::com_ptr<ID3D11Texture2D> texture)
         : resource(children), m_texture(std::move(texture)) {}
+    std::int32_t dimension() const override { return D3D11_RESOURCE_DIMENSION_TEXTURE2D; }
+    resource_view_manager* views() const override { return nullptr; }
     native_handle<ID3D11Resource> native_resource() const override { return {m_texture.get(), {}}; }
 
 private:
