@@ -1,8 +1,12 @@
 #include "engine_d3d11/content/standard_io_communication.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -175,6 +179,60 @@ TEST(StandardIoCommunication, WatchdogOnOwnProcessKeepsServing) {
     recording_workload target;
     session s("xwatchdogx " + std::to_string(GetCurrentProcessId()) + "\nstatus\nexit\n");
     EXPECT_EQ(s.run(target), "800 WatchdogOK\n500 Status\n1000 Bye\n");
+}
+
+// Input that arrives in chunks, as from a pipe: before each further chunk
+// the host's hook runs (the reader would be blocked meanwhile).
+class chunked_input : public std::streambuf {
+public:
+    chunked_input(std::vector<std::string> chunks, std::function<void()> between)
+        : chunks_(std::move(chunks)), between_(std::move(between)) {}
+
+protected:
+    int_type underflow() override {
+        if (next_ == chunks_.size()) return traits_type::eof();
+        if (next_ > 0 && between_) between_();
+        std::string& chunk = chunks_[next_++];
+        setg(chunk.data(), chunk.data(), chunk.data() + chunk.size());
+        return traits_type::to_int_type(chunk[0]);
+    }
+
+private:
+    std::vector<std::string> chunks_;
+    std::function<void()> between_;
+    std::size_t next_ = 0;
+};
+
+TEST(StandardIoCommunication, ServingEndsOnceTheWatchedProcessHasEnded) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[1]);
+        char c;
+        while (read(fds[0], &c, 1) > 0) {
+        }
+        _exit(0);
+    }
+    close(fds[0]);
+    chunked_input input({"xwatchdogx " + std::to_string(child) + "\n", "status\nstatus\n"}, [&] {
+        close(fds[1]);
+        waitpid(child, nullptr, 0);
+    });
+    std::istream in(&input);
+    std::ostringstream out;
+    content::standard_io_communication link(in, out);
+    recording_workload target;
+    for (int round = 0; round < 100 && !link.finished(); ++round) link.serve(target);
+    // The line that arrives after the end is still answered; then serving stops.
+    EXPECT_EQ(out.str(), "800 WatchdogOK\n500 Status\n");
+}
+
+TEST(StandardIoCommunication, WatchdogOnAProcessThatCannotBeOpenedAnswers801) {
+    recording_workload target;
+    session s("watchdog 0\n");
+    EXPECT_THROW(s.link.serve(target), std::exception);
+    EXPECT_EQ(s.out.str().rfind("801 OpenProcess", 0), 0u) << s.out.str();
 }
 
 TEST(WatchdogProcessId, ConvertsTheTextAfterTheFirstBlank) {
