@@ -512,7 +512,9 @@ EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE flags);
 constexpr DWORD PROCESS_QUERY_INFORMATION = 0x0400;
 constexpr DWORD PROCESS_QUERY_LIMITED_INFORMATION = 0x1000;
 // This process, or the other process that holds the foreground after a
-// focus loss; other ids fail with ERROR_INVALID_PARAMETER.
+// focus loss; with SYNCHRONIZE also any running process of the machine,
+// whose handle is signalled once that process has ended. Other ids fail
+// with ERROR_INVALID_PARAMETER.
 HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD process_id);
 // The image path of the process: this program's path, or the path given
 // with the focus loss. Returns the length copied, 0 when it does not fit.

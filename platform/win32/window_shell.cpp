@@ -2,7 +2,11 @@
 // the screen saver, the execution state and the foreground process's image.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <memory>
 
 #include "platform/win32/kernel_object.hpp"
@@ -21,6 +25,35 @@ public:
 
 private:
     std::string image_;
+};
+
+// Another process of the machine, opened for synchronisation: signalled once
+// it has ended (gone from the process table, or a zombie not yet reaped).
+class synchronised_process : public kernel_object {
+public:
+    explicit synchronised_process(DWORD process_id) : process_id_(process_id) {}
+    DWORD wait(DWORD milliseconds) override {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!ended()) {
+            if (milliseconds != INFINITE && std::chrono::steady_clock::now() >= deadline) return WAIT_TIMEOUT;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return WAIT_OBJECT_0;
+    }
+    static bool running(DWORD process_id) {
+        std::ifstream stat("/proc/" + std::to_string(process_id) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return false;
+        // The state follows the command name, which is in parentheses.
+        const auto close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size()) return false;
+        const char state = line[close + 2];
+        return state != 'Z' && state != 'X';
+    }
+
+private:
+    bool ended() const { return !running(process_id_); }
+    DWORD process_id_;
 };
 
 std::string own_image() {
@@ -67,7 +100,7 @@ EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE flags) {
     return previous;
 }
 
-HANDLE OpenProcess(DWORD, BOOL, DWORD process_id) {
+HANDLE OpenProcess(DWORD access, BOOL, DWORD process_id) {
     if (faulted("OpenProcess")) return nullptr;
     std::string image;
     {
@@ -76,6 +109,8 @@ HANDLE OpenProcess(DWORD, BOOL, DWORD process_id) {
         if (process_id == foreign_process_id && s.foreign_foreground) image = s.foreign_image;
     }
     if (process_id == GetCurrentProcessId()) image = own_image();
+    if (image.empty() && (access & SYNCHRONIZE) && process_id != 0 && synchronised_process::running(process_id))
+        return register_handle(std::make_shared<synchronised_process>(process_id));
     if (image.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

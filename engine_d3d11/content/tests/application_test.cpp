@@ -1,0 +1,105 @@
+#include "engine_d3d11/content/application.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem/operations.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine_d3d11/content/communication.hpp"
+
+namespace {
+
+class idle_workload : public content::workload {
+public:
+    void init_synchronous() override {}
+    void init() override {}
+    void work(content::communication&) override {}
+    void deinit() override {}
+    void cancel() override {}
+    void finish() override {}
+    std::string results() override { return {}; }
+    bool set_settings(const std::string&) override { return true; }
+    bool has_failed() const override { return false; }
+    bool is_cancelled() const override { return false; }
+    std::string error_message() const override { return {}; }
+};
+
+class test_application : public content::application {
+public:
+    explicit test_application(const std::vector<std::string>& arguments, bool fail = false)
+        : application("graphics_test", arguments), fail_(fail) {}
+    std::shared_ptr<content::workload> create_workload(content::settings_listener&) override {
+        if (fail_) throw std::runtime_error("no workload");
+        return std::make_shared<idle_workload>();
+    }
+
+private:
+    bool fail_;
+};
+
+TEST(Application, ServesTheHostAfterReady) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* input;
+        int status;
+        const char* output;
+    } rows[] = {
+        {{}, "status\nexit\nstatus\n", 0, "1 Ready\n500 Status\n1000 Bye\n"},
+        {{"--help"}, "exit\n", 0, "1 Ready\n1000 Bye\n"},
+        {{"loose", "words"}, "", 0, "1 Ready\n"},
+        {{}, "\nwatchdog\nstatus\n", -1,
+         "1 Ready\n801 bad lexical cast: source type value could not be interpreted as target\n"},
+    };
+    for (const auto& r : rows) {
+        test_application app(r.arguments);
+        std::istringstream in(r.input);
+        std::ostringstream out;
+        EXPECT_EQ(app.run(in, out), r.status) << r.input;
+        EXPECT_EQ(out.str(), r.output) << r.input;
+    }
+}
+
+TEST(Application, AFailedWorkloadCreationEndsWithMinusOneAndNoOutput) {
+    test_application app({}, true);
+    std::istringstream in("exit\n");
+    std::ostringstream out;
+    EXPECT_EQ(app.run(in, out), -1);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(Application, ReadsTheCommandLine) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* emulate;  // null: not given
+    } rows[] = {
+        {{"--emulate"}, "velmont_emulator_settings.txt"},
+        {{"-e"}, "velmont_emulator_settings.txt"},
+        {{"--emulate=run.txt"}, "run.txt"},
+        {{"-erun.txt"}, "run.txt"},
+        {{"--emulate", "run.txt"}, "velmont_emulator_settings.txt"},
+        {{"--help", "x"}, nullptr},
+    };
+    for (const auto& r : rows) {
+        test_application app(r.arguments);
+        if (r.emulate)
+            EXPECT_EQ(app.options()["emulate"].as<std::string>(), r.emulate);
+        else
+            EXPECT_EQ(app.options().count("emulate"), 0u);
+    }
+    for (const std::vector<std::string>& rejected :
+         {std::vector<std::string>{"--bogus"}, {"--help=1"}, {"-x"}}) {
+        EXPECT_THROW(test_application app(rejected), std::exception) << rejected[0];
+    }
+}
+
+TEST(Application, DataFolderLiesTwoFoldersAboveTheStart) {
+    test_application app({});
+    auto& files = dynamic_cast<content::application::filesystem_initializer&>(app.listener());
+    EXPECT_EQ(files.data_folder(), (boost::filesystem::initial_path() / "../..").lexically_normal().string());
+    EXPECT_TRUE(files.archives().empty());
+    files.on_archive("missing.dat");
+    EXPECT_TRUE(files.archives().empty());
+}
+
+}  // namespace
