@@ -15,6 +15,10 @@
 
 namespace platform::d3d12 {
 
+// Rounds a size or offset up to the next multiple of an alignment (heap
+// placements, footprint rows, allocation sizes).
+inline UINT64 align_up(UINT64 value, UINT64 alignment) { return (value + alignment - 1) / alignment * alignment; }
+
 // Appends one line to the call trace while tracing is on.
 bool tracing();
 void trace_call(std::string text);

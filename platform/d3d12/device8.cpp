@@ -16,8 +16,6 @@ D3D12_RESOURCE_DESC plain_desc(const D3D12_RESOURCE_DESC1& d) {
             d.Layout, d.Flags};
 }
 
-UINT64 align_up(UINT64 value, UINT64 alignment) { return (value + alignment - 1) / alignment * alignment; }
-
 }  // namespace
 
 HRESULT standin_device::CreateCommittedResource2(const D3D12_HEAP_PROPERTIES* heap_properties,

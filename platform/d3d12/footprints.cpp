@@ -8,8 +8,6 @@
 namespace platform::d3d12 {
 namespace {
 
-UINT64 align_up(UINT64 value, UINT64 alignment) { return (value + alignment - 1) / alignment * alignment; }
-
 UINT full_chain(UINT64 width, UINT height, UINT depth) {
     UINT64 largest = std::max<UINT64>({width, height, depth, 1});
     UINT levels = 1;

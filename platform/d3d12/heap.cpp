@@ -8,8 +8,6 @@
 namespace platform::d3d12 {
 namespace {
 
-UINT64 align_up(UINT64 value, UINT64 alignment) { return (value + alignment - 1) / alignment * alignment; }
-
 UINT64 placement_alignment(const D3D12_RESOURCE_DESC& desc) {
     if (desc.Alignment != 0) return desc.Alignment;
     return desc.SampleDesc.Count > 1 ? D3D12_DEFAULT_MSAA_RESOURCE_PLACEMENT_ALIGNMENT
