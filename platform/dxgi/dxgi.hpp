@@ -8,6 +8,7 @@
 // fault named "<Interface>::<Method>" (for example
 // "IDXGIAdapter1::GetDesc1", "IDXGIOutput::GetDisplayModeList",
 // "CreateDXGIFactory2"); queries fail under "QueryInterface(<Interface>)".
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -583,7 +584,9 @@ struct present_record {
 present_record presents();
 void set_present_capture(bool capture);
 void reset_presents();
-// Calls made on swap chains and factories, as "<Interface>::<Method>(...)".
+// Calls made on swap chains and factories, as "<Interface>::<Method>(...)",
+// oldest first; only the last swap_chain_trace_capacity calls are kept.
+inline constexpr std::size_t swap_chain_trace_capacity = 4096;
 std::vector<std::string> swap_chain_trace();
 void clear_swap_chain_trace();
 

@@ -2,6 +2,7 @@
 // its buffer's queue so far, so a kept image shows what that work drew.
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -16,7 +17,9 @@ struct present_state {
     std::mutex lock;
     present_record record;
     bool capture = false;
-    std::vector<std::string> trace;
+    // The most recent calls only: a long run presents hundreds of
+    // thousands of frames, and a test looks at the last few calls.
+    std::deque<std::string> trace;
 };
 
 present_state& state() {
@@ -45,13 +48,14 @@ void append_present_to_trace(UINT sync_interval, UINT flags, HRESULT result) {
 void trace_swap_chain_call(std::string text) {
     auto& s = state();
     std::lock_guard guard(s.lock);
+    if (s.trace.size() == swap_chain_trace_capacity) s.trace.pop_front();
     s.trace.push_back(std::move(text));
 }
 
 std::vector<std::string> swap_chain_trace() {
     auto& s = state();
     std::lock_guard guard(s.lock);
-    return s.trace;
+    return {s.trace.begin(), s.trace.end()};
 }
 
 void clear_swap_chain_trace() {

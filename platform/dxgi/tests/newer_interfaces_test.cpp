@@ -271,3 +271,19 @@ TEST_F(DxgiSwapChain, ResizeBuffersKeepsWhatItIsNotToldToChange) {
 }
 
 }  // namespace
+
+TEST_F(DxgiSwapChain, TraceKeepsOnlyTheMostRecentCalls) {
+    const DXGI_SWAP_CHAIN_DESC1 desc = describe(2, 0);
+    released<IDXGISwapChain1> chain;
+    ASSERT_EQ(factory.p->CreateSwapChainForHwnd(queue.p, window, &desc, nullptr, nullptr, chain.out()), S_OK);
+    platform::dxgi::clear_swap_chain_trace();
+    ASSERT_EQ(chain.p->SetFullscreenState(FALSE, nullptr), S_OK);
+    // A long run presents far more frames than the trace keeps: memory must
+    // not grow with the frame count, and the oldest calls go first.
+    for (std::size_t i = 0; i < platform::dxgi::swap_chain_trace_capacity; ++i)
+        ASSERT_EQ(chain.p->Present(0, 0), S_OK);
+    const auto trace = platform::dxgi::swap_chain_trace();
+    ASSERT_EQ(trace.size(), platform::dxgi::swap_chain_trace_capacity);
+    EXPECT_EQ(trace.front(), "IDXGISwapChain::Present(0, 0)");
+    EXPECT_EQ(trace.back(), "IDXGISwapChain::Present(0, 0)");
+}
