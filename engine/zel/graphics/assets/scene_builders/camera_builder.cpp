@@ -21,7 +21,8 @@ namespace {
 template <class T>
 T& required(const zel::globals& services, const char* what) {
     T* service = services.get<T>();
-    if (!service) throw std::logic_error(std::string("Cameras are built with the ") + what + ", and none is registered");
+    if (!service)
+        throw std::logic_error(std::string("Cameras are built with the ") + what + ", and none is registered");
     return *service;
 }
 
@@ -35,7 +36,8 @@ camera_builder::camera_builder(zel::globals& services, texture_2d_asset_loader& 
     : textures_(textures),
       services_(services),
       device_(&required<graphics::device>(services, "device")) {
-    if (auto* tools = services.get<rendering::rendering_tools>()) stream_source_ = tools->constant_stream_sources[2].get();
+    if (auto* tools = services.get<rendering::rendering_tools>())
+        stream_source_ = tools->constant_stream_sources[2].get();
     symbols_ = &required<symbol_table>(services, "symbol table");
     camera_ = symbols_->get("camera");
     projection_type_ = symbols_->get("projection_type");

@@ -14,7 +14,6 @@
 #include "engine/zel/graphics/rendering/item_coordinate_frame.hpp"
 #include "engine/zel/graphics/rendering/item_node.hpp"
 #include "engine/zel/graphics/rendering/rendering_options.hpp"
-#include "engine/zel/math/inverse.hpp"
 #include "engine/zel/math/matrix_helpers.hpp"
 #include "engine/zel/math/matrix_not_invertible.hpp"
 
@@ -46,12 +45,6 @@ math::matrix4 product(std::initializer_list<math::matrix4> factors) {
     return result;
 }
 
-math::matrix4 inverse_or_throw(const math::matrix4& m, const char* message) {
-    const auto inverse = math::inverse(m);
-    if (!inverse) math::matrix_not_invertible::raise(message);
-    return *inverse;
-}
-
 // The digits of k in base b mirrored behind the point.
 float radical_inverse(int k, int base) {
     float result = 0.0f;
@@ -61,12 +54,6 @@ float radical_inverse(int k, int base) {
         digit_value /= static_cast<float>(base);
     }
     return result;
-}
-
-template <class T>
-T current(const parameter<T>& p) {
-    if (!p.source()) throw graphics_error("Camera property has no source of the expected type");
-    return p.source()->value();
 }
 
 }  // namespace
@@ -92,8 +79,8 @@ math::vector<float, 2> jitter_sample_offset(int frame_index, int sample_count) {
 
 math::matrix4 reversed_depth(const math::matrix4& m) {
     math::matrix4 r = m;
-    r[2][2] = -m[2][2] - 1.0f;
-    r[2][3] = -m[2][3];
+    r[2][2] = m[3][2] - m[2][2];
+    r[2][3] = m[3][3] - m[2][3];
     return r;
 }
 
@@ -186,8 +173,8 @@ void camera::update_steps(const view_update_parameters& p) {
     far_clip_distance_ = projection_->far_clip_distance_value();
 
     view_clip_to_view_ =
-        inverse_or_throw(view_to_view_clip_, "m_view_to_view_clip_matrix in camera.cpp can't be inversed");
-    no_jitter_view_clip_to_view_ = inverse_or_throw(
+        math::inverse_or_raise(view_to_view_clip_, "m_view_to_view_clip_matrix in camera.cpp can't be inversed");
+    no_jitter_view_clip_to_view_ = math::inverse_or_raise(
         no_jitter_view_to_view_clip_, "m_no_jitter_view_to_view_clip_matrix in camera.cpp can't be inversed");
 
     const math::matrix4& w = current_world_to_view_;
@@ -219,7 +206,8 @@ void camera::update_target_matrices() {
     const float h = static_cast<float>(size[1]);
     if (direct3d_conventions_) {
         // Pixel (x, y) is clip (2x/w − 1, 1 − 2y/h).
-        const math::matrix4 pixels_to_clip = product({translation(-1.0f, 1.0f, 0.0f), diagonal(2.0f / w, -2.0f / h, 1.0f, 1.0f)});
+        const math::matrix4 pixels_to_clip =
+            product({translation(-1.0f, 1.0f, 0.0f), diagonal(2.0f / w, -2.0f / h, 1.0f, 1.0f)});
         target_to_view_ = math::multiply(view_clip_to_view_, pixels_to_clip);
         no_jitter_target_to_view_ = math::multiply(no_jitter_view_clip_to_view_, pixels_to_clip);
         world_to_target_ = product({diagonal(w, h, 1.0f, 1.0f), diagonal(0.5f, -0.5f, 1.0f, 1.0f),
@@ -254,13 +242,13 @@ rendering::coordinate_frame* camera::coordinate_frame() const { return &coordina
 
 float camera::z_normalization_near() const {
     if (!m_properties->is_incident_radiance_texture_clipped_to_camera())
-        return -current(m_properties->incident_radiance_texture_near_z());
+        return -current_value(m_properties->incident_radiance_texture_near_z());
     return near_clip_distance_;
 }
 
 float camera::z_normalization_far() const {
     if (!m_properties->is_incident_radiance_texture_clipped_to_camera())
-        return -current(m_properties->incident_radiance_texture_far_z());
+        return -current_value(m_properties->incident_radiance_texture_far_z());
     return far_clip_distance_;
 }
 

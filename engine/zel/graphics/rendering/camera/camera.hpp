@@ -36,8 +36,12 @@ class rendering_options;
 // (bases 2 and 3, centred) from 9 samples on, none for any other count.
 math::vector<float, 2> jitter_sample_offset(int frame_index, int sample_count);
 
-// Reversed depth: element [2][2] becomes −M[2][2] − 1 and [2][3] becomes
-// −M[2][3], which for a perspective matrix is row 3 minus row 2.
+// Reversed depth: the depth terms of row 2 become those of row 3 minus row
+// 2, so that after the divide the near plane lands at 1 and the far plane at
+// 0. For a perspective matrix (row 3 = (0, 0, −1, 0)) that is [2][2] =
+// −M[2][2] − 1 and [2][3] = −M[2][3]; an orthographic one (row 3 = (0, 0, 0,
+// 1)) keeps its w of 1, so its depth stays in 0..1 instead of being offset by
+// the view depth.
 math::matrix4 reversed_depth(const math::matrix4& m);
 
 class camera final : public view {

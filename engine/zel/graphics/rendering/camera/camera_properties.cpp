@@ -9,7 +9,6 @@
 #include "engine/zel/graphics/assets/asset_path.hpp"
 #include "engine/zel/graphics/assets/texture_2d_asset.hpp"
 #include "engine/zel/graphics/assets/texture_2d_asset_loader.hpp"
-#include "engine/zel/graphics/graphics_exception.hpp"
 #include "engine/zel/graphics/parameter_lookup.hpp"
 #include "engine/zel/graphics/rendering/item_node.hpp"
 #include "engine/zel/symbol_table.hpp"
@@ -31,14 +30,6 @@ void assign(parameter<T>& target, const parameter_node* group, symbol_table& sym
         target.bind(found.node());
     else
         target.set_typed_source(found.source());
-}
-
-// A key bound to a node of another type leaves its parameter without a
-// source; reading it must not dereference null.
-template <class T>
-T current(const parameter<T>& p) {
-    if (!p.source()) throw graphics_error("Camera property has no source of the expected type");
-    return p.source()->value();
 }
 
 // The group on the item's own parameters, else the nearest ancestor's.
@@ -91,10 +82,11 @@ camera_properties::camera_properties(zel::globals& services, const std::shared_p
 
 void camera_properties::load_ambient_cube_texture(zel::globals& services) {
     auto* loader = services.get<assets::asset_loader>();
-    if (!loader) throw std::logic_error("Camera properties load their cube map through an asset loader, and none is registered");
+    if (!loader)
+        throw std::logic_error("Camera properties load their cube map through an asset loader, and none is registered");
     // Both separators count: content names keep the backslashes they were
     // written with.
-    const std::string asset = assets::without_extension(current(ambient_cubemap_)) + ".zelasset";
+    const std::string asset = assets::without_extension(current_value(ambient_cubemap_)) + ".zelasset";
     assets::texture_2d_asset_loader textures(loader->options().parameters(), services);
     std::shared_ptr<texture> loaded = textures.texture(asset)->texture();
     if (!loaded || !loaded->description().cube)
@@ -121,9 +113,9 @@ void camera_properties::update(float time, float near, float far) {
     fog_interpolation_.update(time);
     scattering_eccentrity_.update(time);
 
-    const bool limited = current(is_shadow_distance_limited_);
-    const float lower = current(min_shadow_distance_);
-    const float upper = current(max_shadow_distance_);
+    const bool limited = current_value(is_shadow_distance_limited_);
+    const float lower = current_value(min_shadow_distance_);
+    const float upper = current_value(max_shadow_distance_);
     is_shadow_near_clamped_ = limited && lower > near;
     is_shadow_far_clamped_ = limited && upper < far;
     shadow_near_distance_ = limited ? std::min(std::max(lower, near), far) : near;

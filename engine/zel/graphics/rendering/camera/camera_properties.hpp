@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/zel/globals.hpp"
+#include "engine/zel/graphics/graphics_exception.hpp"
 #include "engine/zel/graphics/parameter.hpp"
 #include "engine/zel/graphics/parameter_node.hpp"
 #include "engine/zel/graphics/texture.hpp"
@@ -21,6 +22,14 @@
 namespace zel::graphics::rendering {
 
 class item_node;
+
+// A property's current value. A key bound to a node of another type leaves
+// its parameter without a source: graphics_error instead of a null read.
+template <class T>
+T current_value(const parameter<T>& p) {
+    if (!p.source()) throw graphics_error("Camera property has no source of the expected type");
+    return p.source()->value();
+}
 
 class camera_properties {
 public:

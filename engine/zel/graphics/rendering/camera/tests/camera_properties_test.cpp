@@ -19,11 +19,6 @@ namespace {
 using testing::value_node;
 using float3 = math::vector<float, 3>;
 
-template <class T>
-T now(const parameter<T>& p) {
-    return p.source()->value();
-}
-
 class CameraProperties : public ::testing::Test, protected testing::camera_scene {
 protected:
     // The camera item's parameters hold `camera_group` (none when null) under
@@ -37,21 +32,21 @@ protected:
 
 TEST_F(CameraProperties, WithoutAnyGroupTheDefaultsApplyAndTheBlackCubeIsLoaded) {
     const auto p = make(nullptr);
-    EXPECT_FALSE(now(p->is_shadow_distance_limited()));
-    EXPECT_EQ(now(p->min_shadow_distance()), 0.0f);
-    EXPECT_EQ(now(p->max_shadow_distance()), 40.0f);
-    EXPECT_FLOAT_EQ(now(p->csm_first_cascade_delimiter()), 0.15f);
-    EXPECT_FLOAT_EQ(now(p->csm_second_cascade_delimiter()), 0.35f);
-    EXPECT_EQ(now(p->ambient()), 0.0f);
-    EXPECT_EQ(now(p->ambient_cubemap()), "images\\common\\black_cube.tga");
-    EXPECT_FALSE(now(p->is_fog_enabled()));
-    EXPECT_EQ(now(p->fog_color()), (float3{{0.05f, 0.25f, 1.0f}}));
-    EXPECT_EQ(now(p->fog_distance()), 10000.0f);
-    EXPECT_EQ(now(p->fog_far_clip()), 100.0f);
-    EXPECT_FLOAT_EQ(now(p->fog_interpolation()), 0.1f);
-    EXPECT_EQ(now(p->scattering_eccentrity()), 0.5f);
-    EXPECT_EQ(now(p->shadow_color()), (float3{{0.0f, 0.0f, 0.0f}}));
-    EXPECT_EQ(now(p->shadow_opacity()), 1.0f);
+    EXPECT_FALSE(current_value(p->is_shadow_distance_limited()));
+    EXPECT_EQ(current_value(p->min_shadow_distance()), 0.0f);
+    EXPECT_EQ(current_value(p->max_shadow_distance()), 40.0f);
+    EXPECT_FLOAT_EQ(current_value(p->csm_first_cascade_delimiter()), 0.15f);
+    EXPECT_FLOAT_EQ(current_value(p->csm_second_cascade_delimiter()), 0.35f);
+    EXPECT_EQ(current_value(p->ambient()), 0.0f);
+    EXPECT_EQ(current_value(p->ambient_cubemap()), "images\\common\\black_cube.tga");
+    EXPECT_FALSE(current_value(p->is_fog_enabled()));
+    EXPECT_EQ(current_value(p->fog_color()), (float3{{0.05f, 0.25f, 1.0f}}));
+    EXPECT_EQ(current_value(p->fog_distance()), 10000.0f);
+    EXPECT_EQ(current_value(p->fog_far_clip()), 100.0f);
+    EXPECT_FLOAT_EQ(current_value(p->fog_interpolation()), 0.1f);
+    EXPECT_EQ(current_value(p->scattering_eccentrity()), 0.5f);
+    EXPECT_EQ(current_value(p->shadow_color()), (float3{{0.0f, 0.0f, 0.0f}}));
+    EXPECT_EQ(current_value(p->shadow_opacity()), 1.0f);
     EXPECT_FALSE(p->is_free_camera());
     EXPECT_TRUE(p->is_incident_radiance_texture_clipped_to_camera());
     EXPECT_EQ(p->shadow_near_distance(), 0.0f);
@@ -67,11 +62,11 @@ TEST_F(CameraProperties, WithoutAnyGroupTheDefaultsApplyAndTheBlackCubeIsLoaded)
 
 TEST_F(CameraProperties, APresentGroupLacksOnlyTheUpperShadowLimitsDefault) {
     const auto p = make(tree.group({{"is_fog_enabled", value_node(true)}}));
-    EXPECT_TRUE(now(p->is_fog_enabled()));
-    EXPECT_EQ(now(p->max_shadow_distance()), 0.0f);
-    EXPECT_EQ(now(p->min_shadow_distance()), 0.0f);
-    EXPECT_EQ(now(p->fog_distance()), 10000.0f);
-    EXPECT_EQ(now(p->scattering_eccentrity()), 0.5f);
+    EXPECT_TRUE(current_value(p->is_fog_enabled()));
+    EXPECT_EQ(current_value(p->max_shadow_distance()), 0.0f);
+    EXPECT_EQ(current_value(p->min_shadow_distance()), 0.0f);
+    EXPECT_EQ(current_value(p->fog_distance()), 10000.0f);
+    EXPECT_EQ(current_value(p->scattering_eccentrity()), 0.5f);
     EXPECT_TRUE(p->is_incident_radiance_texture_clipped_to_camera());
     EXPECT_TRUE(p->ambient_cube_texture()->description().cube);
 }
@@ -133,18 +128,18 @@ TEST_F(CameraProperties, EachGroupComesWholeFromTheNearestItemThatHasIt) {
     // Only the root has groups: a camera without parameters takes both.
     give_item(*camera_node, nullptr);
     const camera_properties inherited(services, nullptr, *camera_node);
-    EXPECT_EQ(now(inherited.fog_distance()), 5.0f);
-    EXPECT_EQ(now(inherited.max_shadow_distance()), 7.0f);
+    EXPECT_EQ(current_value(inherited.fog_distance()), 5.0f);
+    EXPECT_EQ(current_value(inherited.max_shadow_distance()), 7.0f);
     EXPECT_TRUE(inherited.is_free_camera());
-    EXPECT_EQ(now(inherited.shadow_opacity()), 0.25f);
+    EXPECT_EQ(current_value(inherited.shadow_opacity()), 0.25f);
 
     // The camera's own camera group wins whole: nothing of the root's camera
     // group is merged in; the shadow group still comes from the root.
     const auto own = make(tree.group({{"is_fog_enabled", value_node(true)}}));
-    EXPECT_EQ(now(own->fog_distance()), 10000.0f);
-    EXPECT_EQ(now(own->max_shadow_distance()), 0.0f);
+    EXPECT_EQ(current_value(own->fog_distance()), 10000.0f);
+    EXPECT_EQ(current_value(own->max_shadow_distance()), 0.0f);
     EXPECT_FALSE(own->is_free_camera());
-    EXPECT_EQ(now(own->shadow_opacity()), 0.25f);
+    EXPECT_EQ(current_value(own->shadow_opacity()), 0.25f);
 }
 
 class CameraPropertiesCubeMaps : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/zel/graphics/rendering/camera/tests/camera_fixtures.hpp"
 #include "engine/zel/graphics/rendering/decal.hpp"
 #include "engine/zel/graphics/rendering/tests/decal_fixtures.hpp"
+#include "engine/zel/graphics/rendering/tests/memory_constant_buffer.hpp"
 #include "engine/zel/math/inverse.hpp"
 #include "engine/zel/math/matrix_helpers.hpp"
 
@@ -234,6 +236,42 @@ TEST_F(Camera, MatricesPlaceTheWorldInViewClipAndTargetSpace) {
     EXPECT_NEAR(box[4], 200.0f * std::tan(pi / 6.0f), 1e-2f);
     EXPECT_TRUE(cam->frustum().planes_valid());
     EXPECT_EQ(cam->coordinate_frame(), &camera_item->frame->frame);
+}
+
+TEST_F(Camera, OrthographicDepthIsReversedIntoZeroToOne) {
+    // Near and far one unit apart: a reversal that offset depth by the view
+    // depth would leave no inverse here.
+    type->set_value(0);
+    near->set_value(0.5f);
+    far->set_value(1.5f);
+    const auto cam = make();
+    cam->update(frame(640, 480));
+    const auto at_near = apply(cam->view_to_view_clip_matrix(), {0, 0, -0.5f, 1});
+    const auto at_far = apply(cam->view_to_view_clip_matrix(), {0, 0, -1.5f, 1});
+    EXPECT_FLOAT_EQ(at_near[3], 1.0f);
+    EXPECT_NEAR(at_near[2], 1.0f, 1e-6f);
+    EXPECT_NEAR(at_far[2], 0.0f, 1e-6f);
+    EXPECT_EQ(cam->projection_scale(), 1.0f);
+}
+
+TEST_F(Camera, ItsConstantBlockDescribesTheCamera) {
+    const auto cam = make(std::make_shared<testing::test_transformation>(testing::translation(1, 2, 10), 0.0f, false));
+    cam->update(frame(1920, 1080));
+    testing::memory_constant_buffer buffer;
+    cam->write_constants(buffer);
+    // "EyePositionInWorld" sits at byte 800 of the block.
+    ASSERT_GE(buffer.bytes.size(), 812u);
+    float position[3];
+    std::memcpy(position, buffer.bytes.data() + 800, sizeof(position));
+    EXPECT_FLOAT_EQ(position[0], 1.0f);
+    EXPECT_FLOAT_EQ(position[1], 2.0f);
+    EXPECT_FLOAT_EQ(position[2], 10.0f);
+    std::uint64_t address = 0;
+    cam->constants_address(address, 0);
+    EXPECT_EQ(address, 0x1000u);
+    EXPECT_EQ(cam->current_constants_address(), 0x1000u);
+    EXPECT_EQ(cam->view_constant_table().entries().size(), 29u);
+    EXPECT_NE(cam->view_constant_table().find(symbols.get("EyePositionInWorld")), nullptr);
 }
 
 TEST_F(Camera, PreviousMatricesAreThoseOfTheUpdateBefore) {
