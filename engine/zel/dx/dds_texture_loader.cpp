@@ -217,13 +217,17 @@ native_texture create_dds_texture_from_memory(texture_creation_function create, 
             desc.height = 1;
             desc.array_size = 1;
         } else if (dimension == 3) {
-            if (misc_flags & 0x4) desc.array_size *= 6;
+            if (misc_flags & 0x4) {
+                desc.array_size *= 6;
+                desc.cube = true;
+            }
         } else if (dimension == 4) {
             desc.depth = static_cast<std::int32_t>(header_depth);
         }
     } else {
         desc.format = dxgi_format_of_dds_pixel_format(pixel_format);
-        desc.array_size = (caps2 & 0x200) ? 6 : 1;
+        desc.cube = (caps2 & 0x200) != 0;
+        desc.array_size = desc.cube ? 6 : 1;
         if ((header_flags & 0x800000) && caps2 != 0) desc.depth = static_cast<std::int32_t>(header_depth);
     }
     if (desc.array_size == 0) desc.array_size = 1;

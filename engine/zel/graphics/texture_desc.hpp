@@ -24,6 +24,9 @@ struct texture_desc {
     std::int32_t sample_quality = 0;
     std::uint32_t usage_flags = shader_resource;
     bool tiled_layout = false;  // the 64 KB undefined-swizzle layout
+    // The six slices are the faces of a cube map (shaders view it as a cube);
+    // set by the loaders of files that say so.
+    bool cube = false;
 
     texture_desc() = default;
     texture_desc(DXGI_FORMAT format, std::uint32_t usage_flags, std::int32_t width, std::int32_t height,

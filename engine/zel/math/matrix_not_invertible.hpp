@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/zel/exceptions/contextual_exception.hpp"
+#include "engine/zel/math/matrix.hpp"
 
 namespace zel::math {
 
@@ -9,5 +10,9 @@ public:
     explicit matrix_not_invertible(const char* message = nullptr);
     [[noreturn]] static void raise(const char* message);
 };
+
+// The inverse of m; raises matrix_not_invertible with the message when m is
+// singular.
+matrix4 inverse_or_raise(const matrix4& m, const char* message);
 
 }  // namespace zel::math

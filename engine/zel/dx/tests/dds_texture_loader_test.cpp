@@ -149,6 +149,8 @@ TEST_F(DdsLoading, FilesBecomeTexturesWithTheFilePixels) {
         {"legacy BC1", bc1, 71, 1, 0, 1, false},
         {"legacy BC3 placed", bc3, 77, 1, 0, 1, true},
         {"DX10 array", dx10(2, 4, 2, 2, 3, 3, 0), 2, 3, 0, 3, false},
+        // Six slices without the cube flag are a plain array.
+        {"DX10 six-slice array", dx10(28, 4, 4, 1, 3, 6, 0), 28, 6, 0, 6, false},
         {"DX10 cube", dx10(28, 4, 4, 1, 3, 1, 0x4), 28, 6, 0, 6, false},
         {"DX10 BC7 cube array", dx10(98, 8, 8, 2, 3, 2, 0x4), 98, 12, 0, 12, false},
         {"DX10 volume", dx10_volume, 41, 1, 2, 1, false},
@@ -171,6 +173,8 @@ TEST_F(DdsLoading, FilesBecomeTexturesWithTheFilePixels) {
         EXPECT_EQ(desc.depth, c.depth);
         EXPECT_EQ(desc.mip_levels, std::int32_t(c.fields.mips));
         EXPECT_EQ(desc.array_size, c.array_size);
+        // Only files that say so are cube maps (every case named so).
+        EXPECT_EQ(desc.cube, std::string(c.name).find("cube") != std::string::npos);
         EXPECT_EQ(desc.usage_flags, texture_desc::shader_resource);
 
         // Every subresource of the texture holds its part of the payload,

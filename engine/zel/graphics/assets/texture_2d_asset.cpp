@@ -79,6 +79,7 @@ std::shared_ptr<texture> load_tiled_cube(const std::string& asset_path, const st
     cube_desc.width = static_cast<std::int32_t>(width);
     cube_desc.height = static_cast<std::int32_t>(height);
     cube_desc.array_size = 6;
+    cube_desc.cube = true;
     cube_desc.mip_levels = std::min(levels, std::max(image.mip_levels, 1));
     auto cube = std::make_shared<texture>(
         device, cube_desc,

@@ -98,7 +98,7 @@ std::unique_ptr<rendering::rendering_options> make_rendering_options(const workl
         options->mip_bias = std::log2(render_width / output_width);
         const float upscale = output_width / render_width;
         options->taa_sample_count = static_cast<std::int32_t>(std::ceil(8.0f * upscale * upscale));
-        options->renderer_value_3 = 1.0f;
+        options->jitter_scale = 1.0f;
     }
 
     options->bloom_enabled = !settings.disable_bloom;

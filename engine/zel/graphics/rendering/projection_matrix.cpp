@@ -164,6 +164,7 @@ void projection_matrix::rebuild(float t) {
 
 float projection_matrix::near_clip_distance_value() const { return current(near_clip_distance_); }
 float projection_matrix::far_clip_distance_value() const { return current(far_clip_distance_); }
+float projection_matrix::field_of_view_angle_value() const { return current(field_of_view_angle_); }
 
 float projection_matrix::projection_scale() const {
     if (current(projection_type_) == 0) return 1.0f;

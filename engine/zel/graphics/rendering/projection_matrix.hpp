@@ -68,6 +68,8 @@ public:
     const math::matrix4& pan_scan() const { return pan_scan_matrix_; }
     float near_clip_distance_value() const;
     float far_clip_distance_value() const;
+    // The angle parameter's current value, without the override.
+    float field_of_view_angle_value() const;
     // 1 for the orthographic type; otherwise 1 / tan(angle / 2).
     float projection_scale() const;
     // Maps view-space z (negative in front) to 0 at near and 1 at far.

@@ -38,7 +38,7 @@ void rendering_options::reset() {
     render_resolution = {1920, 1080};
     output_resolution = {1920, 1080};
     renderer_value_1 = 1;
-    renderer_value_3 = 1.0f;
+    jitter_scale = 1.0f;
     renderer_value_4 = 1;
     renderer_value_5 = 1.0f;
     renderer_value_6 = 32.0f;

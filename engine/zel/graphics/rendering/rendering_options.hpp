@@ -85,7 +85,7 @@ public:
     std::int32_t taa_sample_count = 16;  // kept
     std::int32_t dlss_mode = 2;          // kept
     float renderer_value_2 = 0.1f;       // kept
-    float renderer_value_3 = 1.0f;       // also 1 with DLSS on
+    float jitter_scale = 1.0f;           // also 1 with DLSS on
     std::int32_t renderer_value_4 = 1;
     float renderer_value_5 = 1.0f;
     float renderer_value_6 = 32.0f;

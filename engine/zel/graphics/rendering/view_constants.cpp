@@ -30,12 +30,6 @@ std::int32_t put_floats(constant_writer& w, const std::array<float, N>& values) 
     return static_cast<std::int32_t>(sizeof(float) * N);
 }
 
-math::matrix4 inverse_or_throw(const math::matrix4& m, const char* message) {
-    const auto inverse = math::inverse(m);
-    if (!inverse) math::matrix_not_invertible::raise(message);
-    return *inverse;
-}
-
 std::array<float, 4> row_sum(const math::matrix4& p, int row, float sign) {
     return {p[3][0] + sign * p[row][0], p[3][1] + sign * p[row][1], p[3][2] + sign * p[row][2],
             p[3][3] + sign * p[row][3]};
@@ -134,7 +128,8 @@ std::array<std::unique_ptr<view_constant_updater>, view_constants::constant_coun
         matrix_updater<&view::target_to_view_matrix>(v),
         make(v,
              [](const view& from, constant_writer& w) {
-                 return put_matrix(w, inverse_or_throw(from.target_to_view_matrix(), "target_to_view not invertible"));
+                 return put_matrix(
+                     w, math::inverse_or_raise(from.target_to_view_matrix(), "target_to_view not invertible"));
              }),
         make(v,
              [](const view& from, constant_writer& w) {
@@ -168,7 +163,7 @@ std::array<std::unique_ptr<view_constant_updater>, view_constants::constant_coun
              }),
         make(v,
              [](const view& from, constant_writer& w) {
-                 const auto m = inverse_or_throw(from.previous_world_to_view_matrix(),
+                 const auto m = math::inverse_or_raise(from.previous_world_to_view_matrix(),
                                                  "could not invert previous worlf to view matrix");
                  return put_floats(w, std::array<float, 3>{m[0][3], m[1][3], m[2][3]});
              }),

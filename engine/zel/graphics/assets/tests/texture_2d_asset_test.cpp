@@ -160,6 +160,7 @@ TEST_F(TextureAsset, TilingBelowOneIsAnOrdinaryTexture) {
         const texture_desc& d = asset->texture()->description();
         EXPECT_EQ(d.width, 256);
         EXPECT_LE(d.array_size, 1);
+        EXPECT_FALSE(d.cube);
         EXPECT_EQ(d.mip_levels, 9);
         EXPECT_EQ(traced(::platform::d3d12::call_trace(), "ID3D12Device::CreateReservedResource"), 0u);
     }
@@ -172,6 +173,7 @@ TEST_F(TextureAsset, ATiledCubeRepeatsTheImageOnEveryFaceWithoutMemoryOfItsOwn) 
     EXPECT_EQ(d.width, 1024);
     EXPECT_EQ(d.height, 1024);
     EXPECT_EQ(d.array_size, 6);
+    EXPECT_TRUE(d.cube);
     // 256 and 128 reach a 128x128 tile; 64 does not.
     EXPECT_EQ(d.mip_levels, 2);
     const auto lines = ::platform::d3d12::call_trace();

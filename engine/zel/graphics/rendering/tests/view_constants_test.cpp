@@ -19,6 +19,7 @@
 #include "engine/zel/graphics/constant_buffer.hpp"
 #include "engine/zel/graphics/constant_buffer_reflection.hpp"
 #include "engine/zel/graphics/rendering/coordinate_frame.hpp"
+#include "engine/zel/graphics/rendering/tests/memory_constant_buffer.hpp"
 #include "engine/zel/graphics/rendering/view.hpp"
 #include "engine/zel/graphics/shader_reflection.hpp"
 #include "engine/zel/math/matrix_not_invertible.hpp"
@@ -117,26 +118,6 @@ public:
     shader_constant_table table;
 };
 
-// Sections are one CPU array; the reflected write goes through the shared
-// by-name filler.
-class memory_constant_buffer final : public constant_buffer {
-public:
-    constant_buffer_pointers allocate_section(std::int32_t byte_count) override {
-        bytes.assign(static_cast<std::size_t>(byte_count), 0xCD);
-        constant_buffer_pointers p;
-        p.cpu_pointers.push_back(bytes.data());
-        p.gpu_addresses.push_back(0x1000);
-        return p;
-    }
-    bool is_static() override { return false; }
-    void write(const constant_buffer_pointers&, const void*, std::int32_t) override {}
-    void write_reflected(const constant_buffer_pointers&, const constant_buffer_reflection& layout,
-                         const shader_constant_table_list& tables) override {
-        write_reflected_constants(bytes.data(), layout.size(), layout, tables);
-    }
-    std::vector<std::uint8_t> bytes;
-};
-
 std::string read_library_file(const std::string& relative) {
     const char* root = std::getenv("PROJECT_SOURCE_DIR");
     std::ifstream in(std::string(root ? root : PROJECT_SOURCE_DIR) + "/content/" + relative);
@@ -192,7 +173,7 @@ protected:
     dx::testing::device_fixture device{1};
     symbol_table symbols;
     test_view v;
-    memory_constant_buffer buffer;
+    testing::memory_constant_buffer buffer;
 };
 
 TEST_F(view_constants_test, layout_places_the_constants_at_their_offsets) {
