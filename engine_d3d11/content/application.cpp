@@ -2,7 +2,6 @@
 
 #include <istream>
 #include <ostream>
-#include <stdexcept>
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/program_options/options_description.hpp>
@@ -10,6 +9,7 @@
 #include <boost/program_options/positional_options.hpp>
 
 #include "engine/zel/logging/log.hpp"
+#include "engine_d3d11/content/debugging/velmont_emulator.hpp"
 #include "engine_d3d11/content/standard_io_communication.hpp"
 
 namespace content {
@@ -67,8 +67,11 @@ application::~application() = default;
 int application::run(std::istream& in, std::ostream& out) {
     try {
         const std::shared_ptr<workload> target = create_workload(*listener_);
-        if (options_.count("emulate"))
-            throw std::runtime_error("Emulation of the host is not available in this build");
+        if (options_.count("emulate")) {
+            debugging::velmont_emulator emulator(options_["emulate"].as<std::string>());
+            while (!emulator.finished()) emulator.serve(*target);
+            return 0;
+        }
         standard_io_communication link(in, out);
         link.reply(1, "Ready");
         while (!link.finished()) link.serve(*target);

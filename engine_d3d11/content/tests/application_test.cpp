@@ -18,7 +18,7 @@ public:
     void deinit() override {}
     void cancel() override {}
     void finish() override {}
-    std::string results() override { return {}; }
+    content::workload_result_record results() override { return {}; }
     bool set_settings(const std::string&) override { return true; }
     bool has_failed() const override { return false; }
     bool is_cancelled() const override { return false; }
