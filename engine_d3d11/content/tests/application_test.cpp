@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem/operations.hpp>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/zel/tests/temp_folder.hpp"
 #include "engine_d3d11/content/communication.hpp"
 
 namespace {
@@ -66,6 +69,30 @@ TEST(Application, AFailedWorkloadCreationEndsWithMinusOneAndNoOutput) {
     std::ostringstream out;
     EXPECT_EQ(app.run(in, out), -1);
     EXPECT_EQ(out.str(), "");
+}
+
+TEST(Application, EmulatesTheHostFromASettingsFile) {
+    zel::testing::temp_folder folder;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    std::ofstream("velmont_emulator_settings.txt") << "<settings/>";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        bool result_written;
+    } rows[] = {
+        {{"--emulate=absent.txt"}, -1, false},
+        {{"--emulate"}, 0, true},
+    };
+    for (const auto& r : rows) {
+        test_application app(r.arguments);
+        std::istringstream in("exit\n");
+        std::ostringstream out;
+        EXPECT_EQ(app.run(in, out), r.status) << r.arguments[0];
+        EXPECT_EQ(out.str(), "") << r.arguments[0];
+        EXPECT_EQ(std::filesystem::exists("emulator_result.xml"), r.result_written) << r.arguments[0];
+    }
+    std::filesystem::current_path(previous);
 }
 
 TEST(Application, ReadsTheCommandLine) {
