@@ -15,8 +15,8 @@
 namespace content {
 namespace po = boost::program_options;
 
-application::filesystem_initializer::filesystem_initializer()
-    : data_folder_((boost::filesystem::initial_path() / "../..").lexically_normal().string()) {
+application::filesystem_initializer::filesystem_initializer(const boost::filesystem::path& start_folder)
+    : data_folder_((start_folder / "../..").lexically_normal().string()) {
     bool mounted = false;
     for (const char* name : {"data0001.dat", "data0002.dat"}) mounted = mount(name) || mounted;
     if (mounted) zel::allow_loose_files = false;
