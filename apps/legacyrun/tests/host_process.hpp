@@ -64,8 +64,9 @@ public:
     host_process(const host_process&) = delete;
     host_process& operator=(const host_process&) = delete;
 
-    // Writes the line and its line feed.
-    void send(const std::string& line) { write_all(line + "\n"); }
+    // Writes the line and its line feed; false when the program has closed
+    // its input.
+    bool send(const std::string& line) { return write_all(line + "\n"); }
 
     void close_input() {
         if (input_ >= 0) close(input_);
@@ -104,14 +105,32 @@ public:
         return *status_;
     }
 
+    // The exit status once the program has ended, or nothing when it still
+    // runs after `timeout`.
+    std::optional<int> exit_status_within(std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!status_) {
+            int status = 0;
+            const pid_t ended = waitpid(pid_, &status, WNOHANG);
+            if (ended == pid_) {
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+            } else {
+                if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+                usleep(2000);
+            }
+        }
+        return status_;
+    }
+
 private:
-    void write_all(const std::string& bytes) {
+    bool write_all(const std::string& bytes) {
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = write(input_, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) throw std::runtime_error("the program closed its input");
+            if (n <= 0) return false;
             done += static_cast<std::size_t>(n);
         }
+        return true;
     }
 
     // Reads what is there; false at the end of output or after the timeout.

@@ -144,6 +144,36 @@ TEST_F(LegacyrunTest, AMachineWithoutAdaptersFailsInitialisation) {
     EXPECT_EQ(p->exit_status(), 0);
 }
 
+TEST_F(LegacyrunTest, RunStatesAreBroadcastAlsoAfterFailures) {
+    const auto trace = root / "trace.jsonl";
+    auto p = launch({}, {{"PLATFORM_TRACE", trace.string()}});
+    EXPECT_EQ(p->read_line(), "1 Ready");
+    send_settings(*p, {"settings_more <settings><setting><name>window_message_id</name><value>5</value></setting>"
+                       "</settings>",
+                       "settings_end"});
+    EXPECT_EQ(p->read_line(), "900 SettingsOK");
+    for (const char* command : {"singleinit", "work"}) {
+        p->send(command);
+        p->read_line();
+        p->read_line();
+    }
+    p->send("exit");
+    EXPECT_EQ(p->read_rest(), "1000 Bye\n");
+    EXPECT_EQ(p->exit_status(), 0);
+
+    std::vector<std::string> broadcasts;
+    std::ifstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"name\":\"OrbelkW8Message\"") != std::string::npos) broadcasts.push_back(line);
+    ASSERT_EQ(broadcasts.size(), 4u);
+    for (int state = 0; state < 4; ++state) {
+        EXPECT_NE(broadcasts[state].find("\"broadcast\":true"), std::string::npos) << broadcasts[state];
+        EXPECT_NE(broadcasts[state].find("\"lParam\":" + std::to_string(state) + ","), std::string::npos)
+            << broadcasts[state];
+        EXPECT_NE(broadcasts[state].find("\"wParam\":5}"), std::string::npos) << broadcasts[state];
+    }
+}
+
 TEST_F(LegacyrunTest, AWatchdogWithoutANumberEndsTheProgram) {
     auto p = launch();
     EXPECT_EQ(p->read_line(), "1 Ready");
@@ -168,11 +198,14 @@ TEST_F(LegacyrunTest, TheProgramStopsOnceTheWatchedHostHasEnded) {
     EXPECT_EQ(p->read_line(), "500 Status");
     kill(watched, SIGKILL);
     waitpid(watched, nullptr, 0);
-    // The next line is still answered; then serving ends.
+    // The program looks at the host after every line: the end is seen
+    // after the next line at the latest, or at once when the program looked
+    // after the host had already gone. The input stays open, so only the
+    // watchdog can end it.
     p->send("status");
-    EXPECT_EQ(p->read_line(), "500 Status");
-    EXPECT_EQ(p->read_rest(), "");
-    EXPECT_EQ(p->exit_status(), 0);
+    const std::string rest = p->read_rest();
+    EXPECT_TRUE(rest.empty() || rest == "500 Status\n") << rest;
+    EXPECT_EQ(p->exit_status_within(std::chrono::seconds(20)), 0);
 }
 
 TEST_F(LegacyrunTest, CommandLineOptions) {
