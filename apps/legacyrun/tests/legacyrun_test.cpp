@@ -61,8 +61,8 @@ TEST_F(LegacyrunTest, AnswersTheHostLineByLine) {
     send_settings(*p, {"settings_more <settings/>", "setting_end"});
     EXPECT_EQ(p->read_line(), "901 SettingsError");
 
-    // A line longer than 254 characters is read in two pieces: a second
-    // piece that starts with a letter is a keyword of its own ...
+    // A line longer than 254 characters is read as two lines: a second one
+    // that starts with a letter is a keyword of its own ...
     send_settings(*p, {"settings_more <settings>" + std::string(230, 'a') + "bcd</settings>"});
     EXPECT_EQ(p->read_line(), "901 SettingsError");
     p->send("settings_end");
