@@ -2,7 +2,6 @@
 
 #include <istream>
 #include <ostream>
-#include <stdexcept>
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/program_options/options_description.hpp>
@@ -10,13 +9,14 @@
 #include <boost/program_options/positional_options.hpp>
 
 #include "engine/zel/logging/log.hpp"
+#include "engine_d3d11/content/debugging/velmont_emulator.hpp"
 #include "engine_d3d11/content/standard_io_communication.hpp"
 
 namespace content {
 namespace po = boost::program_options;
 
-application::filesystem_initializer::filesystem_initializer()
-    : data_folder_((boost::filesystem::initial_path() / "../..").lexically_normal().string()) {
+application::filesystem_initializer::filesystem_initializer(const boost::filesystem::path& start_folder)
+    : data_folder_((start_folder / "../..").lexically_normal().string()) {
     bool mounted = false;
     for (const char* name : {"data0001.dat", "data0002.dat"}) mounted = mount(name) || mounted;
     if (mounted) zel::allow_loose_files = false;
@@ -67,8 +67,11 @@ application::~application() = default;
 int application::run(std::istream& in, std::ostream& out) {
     try {
         const std::shared_ptr<workload> target = create_workload(*listener_);
-        if (options_.count("emulate"))
-            throw std::runtime_error("Emulation of the host is not available in this build");
+        if (options_.count("emulate")) {
+            debugging::velmont_emulator emulator(options_["emulate"].as<std::string>());
+            while (!emulator.finished()) emulator.serve(*target);
+            return 0;
+        }
         standard_io_communication link(in, out);
         link.reply(1, "Ready");
         while (!link.finished()) link.serve(*target);

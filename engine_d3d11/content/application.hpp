@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/filesystem/operations.hpp>
 #include <boost/program_options/variables_map.hpp>
 
 #include "engine/zel/archive.hpp"
@@ -28,7 +29,9 @@ public:
     // start folder; when either is there, files come only from archives.
     class filesystem_initializer : public settings_listener {
     public:
-        filesystem_initializer();
+        // The start folder is the working folder as the program first read it.
+        explicit filesystem_initializer(
+            const boost::filesystem::path& start_folder = boost::filesystem::initial_path());
         ~filesystem_initializer() override;
         void on_archive(const std::string& path) override;
         const std::string& data_folder() const { return data_folder_; }

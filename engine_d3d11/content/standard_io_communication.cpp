@@ -144,7 +144,7 @@ void standard_io_communication::dispatch_command(const std::string& line, worklo
         target.finish();
     } else if (line == "results") {
         reply(700, "ResultBegin");
-        const std::string text = target.results();
+        const std::string text = target.results().text;
         std::string::size_type start = 0;
         while (true) {
             const auto end = text.find('\n', start);

@@ -24,9 +24,11 @@ public:
     void deinit() override { calls.push_back("deinit"); }
     void cancel() override { calls.push_back("cancel"); }
     void finish() override { calls.push_back("finish"); }
-    std::string results() override {
+    content::workload_result_record results() override {
         calls.push_back("results");
-        return result_text;
+        content::workload_result_record record;
+        record.text = result_text;
+        return record;
     }
     bool set_settings(const std::string& text) override {
         calls.push_back("set_settings");
