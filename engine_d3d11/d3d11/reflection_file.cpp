@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t counted_fields = 36;
 constexpr std::size_t binding_bytes = 8 * 4;
 constexpr std::size_t buffer_bytes = 5 * 4;
-constexpr std::size_t variable_bytes = 17 * 4;
+constexpr std::size_t variable_bytes = 16 * 4;
 constexpr std::size_t parameter_bytes = 8 * 4;
 constexpr std::uint32_t last_binding_type = D3D_SIT_UAV_RWSTRUCTURED_WITH_COUNTER;
 
