@@ -2,7 +2,10 @@
 // HLSL source text to shader bytecode for the device's feature level. Every
 // source is preceded by the shader-profile macro line. With a cache root the
 // bytecode is kept in "<root>/compiled_shaders/<target>/" (".blob" files,
-// whose base path also names the reflection cache file); with dumps on,
+// whose base path also names the reflection cache file, each with a
+// ".sha512" file holding the whole digest of its source: a cached blob is
+// used only when that digest matches and the bytes are bytecode of the
+// requested stage, else it is compiled again and rewritten); with dumps on,
 // every compiled source and its disassembly go to "Orbelk\Shaders\" in the
 // user's documents folder. One compiler per rendering context, used from one
 // thread at a time.
