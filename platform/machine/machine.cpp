@@ -231,6 +231,7 @@ machine_description parse_machine_description(const std::string& text, const std
     }
     read(doc, "dxgi_factory_version", d.dxgi_factory_version);
     read(doc, "tearing_support", d.tearing_support);
+    read(doc, "d3d9_runtime", d.d3d9_runtime);
     if (const json* orders = object_at(doc, "gpu_preference_order")) {
         read_indices(*orders, "high_performance", d.high_performance_order);
         read_indices(*orders, "minimum_power", d.minimum_power_order);

@@ -144,6 +144,9 @@ struct machine_description {
     std::uint32_t dxgi_factory_version = 6;
     // Whether presents may tear in windowed mode.
     bool tearing_support = true;
+    // Whether the Direct3D 9 runtime ("d3d9.dll", whose performance-marker
+    // entry points graphics debuggers watch) is installed.
+    bool d3d9_runtime = true;
     // Adapter indices in the order a GPU-preference enumeration gives them;
     // empty: by dedicated video memory, most first for high performance,
     // least first for minimum power (ties in enumeration order).
@@ -170,7 +173,7 @@ machine_description& machine();
 // "min_luminance", "max_luminance" and "max_full_frame_luminance"; the
 // graphics infrastructure's version and orders under "dxgi_factory_version",
 // "tearing_support" and "gpu_preference_order": { "high_performance": [1, 0],
-// "minimum_power": [0, 1] }.
+// "minimum_power": [0, 1] }; the Direct3D 9 runtime under "d3d9_runtime".
 // Missing keys keep their defaults (an adapter without "outputs" has the
 // default monitor, "outputs": [] has none). Unknown keys are ignored
 // so that later stand-ins can add their own.

@@ -92,3 +92,17 @@ DWORD GetFileAttributesW(LPCWSTR path) {
     }
     return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
+
+HRESULT SHGetFolderPathAndSubDirA(HWND owner, int folder, HANDLE token, DWORD flags, LPCSTR sub_folder,
+                                  LPSTR path) {
+    if (auto fault = platform::take_fault("SHGetFolderPathAndSubDirA")) return static_cast<HRESULT>(*fault);
+    if (!path) return E_INVALIDARG_;
+    const std::wstring sub = sub_folder ? platform::win32::widen(sub_folder) : std::wstring();
+    wchar_t wide[MAX_PATH + 1] = {};
+    const HRESULT hr = SHGetFolderPathAndSubDirW(owner, folder, token, flags, sub_folder ? sub.c_str() : nullptr, wide);
+    if (hr != S_OK) return hr;
+    const std::string narrow = platform::win32::narrow(wide);
+    if (narrow.size() >= static_cast<std::size_t>(MAX_PATH)) return E_FAIL_;
+    std::memcpy(path, narrow.c_str(), narrow.size() + 1);
+    return S_OK;
+}

@@ -300,6 +300,9 @@ constexpr DWORD SHGFP_TYPE_CURRENT = 0;
 // separate folders. With CSIDL_FLAG_CREATE the folders are created.
 HRESULT SHGetFolderPathAndSubDirW(HWND owner, int folder, HANDLE token, DWORD flags,
                                   LPCWSTR sub_folder, LPWSTR path);
+// The same with UTF-8 text; faults are taken as "SHGetFolderPathAndSubDirA".
+HRESULT SHGetFolderPathAndSubDirA(HWND owner, int folder, HANDLE token, DWORD flags,
+                                  LPCSTR sub_folder, LPSTR path);
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;

@@ -99,13 +99,14 @@ TEST(MachineDescription, LoadsAdaptersOutputsAndModesKeepingDefaultsForMissingKe
 
 TEST(MachineDescription, LoadsOutputColourAndTheGraphicsInfrastructureVersion) {
     const auto d = platform::parse_machine_description(R"({
-      "dxgi_factory_version": 4, "tearing_support": false,
+      "dxgi_factory_version": 4, "tearing_support": false, "d3d9_runtime": false,
       "gpu_preference_order": { "high_performance": [1, 0], "minimum_power": [0, "x"] },
       "adapters": [ { "outputs": [ { "color_space": 12, "bits_per_color": 10, "min_luminance": 0.01,
                                      "max_luminance": 1000, "max_full_frame_luminance": 600.5 } ] } ] })",
                                                        "inline");
     EXPECT_EQ(d.dxgi_factory_version, 4u);
     EXPECT_FALSE(d.tearing_support);
+    EXPECT_FALSE(d.d3d9_runtime);
     EXPECT_EQ(d.high_performance_order, (std::vector<std::size_t>{1, 0}));
     EXPECT_TRUE(d.minimum_power_order.empty());  // a list with a non-index is ignored whole
     const auto& o = d.adapters.at(0).outputs.at(0);
@@ -118,6 +119,7 @@ TEST(MachineDescription, LoadsOutputColourAndTheGraphicsInfrastructureVersion) {
     const platform::machine_description defaults;
     EXPECT_EQ(defaults.dxgi_factory_version, 6u);
     EXPECT_TRUE(defaults.tearing_support);
+    EXPECT_TRUE(defaults.d3d9_runtime);
     EXPECT_EQ(platform::default_output().color_space, 0u);
 }
 

@@ -205,4 +205,28 @@ TEST(KnownFolders, PicturesFolderIsTheXdgFolderElseBelowHome) {
     fs::remove_all(root);
 }
 
+TEST(KnownFolders, NarrowFormGivesTheWideFormsFolderAsUtf8) {
+    const fs::path root = fs::temp_directory_path() / ("win32_documents_" + std::to_string(::getpid()));
+    const char* old_xdg = std::getenv("XDG_DOCUMENTS_DIR");
+    const std::string saved_xdg = old_xdg ? old_xdg : "";
+    setenv("XDG_DOCUMENTS_DIR", (root / "d\u00e9").c_str(), 1);
+    char path[MAX_PATH + 1] = {};
+    ASSERT_EQ(SHGetFolderPathAndSubDirA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT,
+                                        "Orbelk\\Shaders\\", path),
+              S_OK);
+    EXPECT_EQ(fs::path(path), root / "d\u00e9/Orbelk/Shaders/");
+    EXPECT_FALSE(fs::exists(root)) << "without CSIDL_FLAG_CREATE nothing is made";
+    ASSERT_EQ(SHGetFolderPathAndSubDirA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
+                                        "Orbelk\\Shaders\\", path),
+              S_OK);
+    EXPECT_TRUE(fs::is_directory(root / "d\u00e9/Orbelk/Shaders"));
+    EXPECT_EQ(SHGetFolderPathAndSubDirA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, "x", nullptr),
+              static_cast<HRESULT>(0x80070057));
+    platform::inject_fault("SHGetFolderPathAndSubDirA", 0x80004005);
+    EXPECT_EQ(SHGetFolderPathAndSubDirA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, "x", path),
+              static_cast<HRESULT>(0x80004005));
+    old_xdg ? setenv("XDG_DOCUMENTS_DIR", saved_xdg.c_str(), 1) : unsetenv("XDG_DOCUMENTS_DIR");
+    fs::remove_all(root);
+}
+
 }  // namespace
