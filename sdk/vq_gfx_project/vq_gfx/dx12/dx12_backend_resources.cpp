@@ -237,7 +237,7 @@ texture_handle dx12_backend::create_texture(resource_memory memory, resource_sta
         VQ_GFX_CHECK_HRESULT_MESSAGE(m_default_device.native8->CreateCommittedResource2( &heap_props, heap_flags, &native_desc1, native_state, use_clear_value ? &clear_value : nullptr, nullptr, IID_PPV_ARGS(native.receive())), "ID3D12Device8::CreateCommittedResource2 (Texture)");
         allocation = m_default_device.native8->GetResourceAllocationInfo2(0, 1, &native_desc1, nullptr);
     } else {
-        VQ_GFX_CHECK_HRESULT_MESSAGE(m_default_device.native->CreateCommittedResource( &heap_props, heap_flags, &native_desc, native_state, use_clear_value ? &clear_value : nullptr, IID_PPV_ARGS(native.receive())), "ID3D12Device::CreateCommittedResource (Texture)");
+        VQ_GFX_CHECK_HRESULT_MESSAGE(m_default_device.native->CreateCommittedResource( &heap_props, heap_flags, &native_desc, native_state, use_clear_value ? &clear_value : nullptr, IID_PPV_ARGS(native.receive())), "ID3D12Device8::CreateCommittedResource (Texture)");
         allocation = m_default_device.native->GetResourceAllocationInfo(0, 1, &native_desc);
     }
     check_debug_messages();
