@@ -14,7 +14,7 @@ namespace vq_gfx::dx12 {
 
 struct dx_logical_device;
 
-class dx_command_buffer : public command_buffer {
+class dx_command_buffer final : public command_buffer {
 public:
     // Creates the list on `allocator`, closed, so that `reset` can open it.
     // Throws the failed-call report when the list cannot be made.

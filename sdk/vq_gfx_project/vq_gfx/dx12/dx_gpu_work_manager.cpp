@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_debug.hpp"
 #include "sdk/vq_shared/error_report.hpp"
@@ -42,15 +43,24 @@ vq_platform::com_ptr<ID3D12CommandAllocator> create_allocator(ID3D12Device* devi
 
 dx_gpu_work_packet::dx_gpu_work_packet(dx_gpu_work_pool& pool, bool signal) : m_pool(pool), m_signal(signal) {}
 
+void dx_gpu_work_packet::recycle(bool signal) {
+    m_count = 0;
+    m_signal = signal;
+    m_submitted = false;
+    m_value = 0;
+    m_dependencies.clear();
+}
+
 const dx_fence& dx_gpu_work_packet::fence() const { return m_pool.fence(); }
 
 void dx_gpu_work_packet::add(command_buffer* buffer) {
     if (m_count >= capacity)
         VQ_GFX_THROW_ERROR("count() < capacity", std::string("A work packet holds at most " + std::to_string(capacity) +
                                                      " command buffers (" + m_pool.description() + ")").c_str());
-    auto* native = dynamic_cast<dx_command_buffer*>(buffer);
-    if (!native) VQ_GFX_THROW_ERROR("dynamic_cast<dx_command_buffer*>(buffer)", "Not a Direct3D 12 command buffer");
-    m_buffers[m_count++] = native;
+    // The exact type: cheaper than a cast search on the submit path.
+    if (!buffer || typeid(*buffer) != typeid(dx_command_buffer))
+        VQ_GFX_THROW_ERROR("typeid(*buffer) == typeid(dx_command_buffer)", "Not a Direct3D 12 command buffer");
+    m_buffers[m_count++] = static_cast<dx_command_buffer*>(buffer);
 }
 
 void dx_gpu_work_packet::set_dependencies(const std::vector<gpu_work_packet*>& dependencies) {
@@ -99,9 +109,10 @@ bool dx_gpu_work_packet::wait(std::uint32_t milliseconds) {
     if (!m_pool.signal_reaches(m_value))
         VQ_GFX_THROW_ERROR("pool signals at the packet's value", std::string("Waiting for a work packet of " + m_pool.description() +
                                " that no submitted packet signals would never end").c_str());
-    f.set_event_on_completion(m_value, m_event);
-    if (!m_event.wait(milliseconds)) return false;
-    m_event.reset();
+    if (!m_event) m_event.emplace();
+    f.set_event_on_completion(m_value, *m_event);
+    if (!m_event->wait(milliseconds)) return false;
+    m_event->reset();
     return true;
 }
 
@@ -148,29 +159,36 @@ command_buffer* dx_gpu_work_pool::acquire_command_buffer(std::uint32_t thread_in
 }
 
 gpu_work_packet* dx_gpu_work_pool::create_packet(bool first, bool second) {
-    return &m_packets.emplace_back(*this, first || second);
+    const bool signal = first || second;
+    if (m_packet_count < m_packets.size()) {
+        m_packets[m_packet_count]->recycle(signal);
+    } else {
+        m_packets.push_back(std::make_unique<dx_gpu_work_packet>(*this, signal));
+    }
+    return m_packets[m_packet_count++].get();
 }
 
 std::uint64_t dx_gpu_work_pool::high_water_value() const {
     std::uint64_t value = 0;
-    for (const auto& packet : m_packets)
-        if (packet.is_submitted()) value = std::max(value, packet.value());
+    for (std::size_t i = 0; i < m_packet_count; ++i)
+        if (m_packets[i]->is_submitted()) value = std::max(value, m_packets[i]->value());
     return value;
 }
 
 bool dx_gpu_work_pool::signal_reaches(std::uint64_t value) const {
-    return std::any_of(m_packets.begin(), m_packets.end(), [&](const dx_gpu_work_packet& packet) {
-        return packet.is_submitted() && packet.signals() && packet.value() >= value;
-    });
+    return std::any_of(m_packets.begin(), m_packets.begin() + static_cast<std::ptrdiff_t>(m_packet_count),
+                       [&](const auto& packet) {
+                           return packet->is_submitted() && packet->signals() && packet->value() >= value;
+                       });
 }
 
 bool dx_gpu_work_pool::is_complete() const {
-    if (m_packets.empty()) return true;
+    if (m_packet_count == 0) return true;
     return m_fence.native()->GetCompletedValue() >= high_water_value();
 }
 
 void dx_gpu_work_pool::wait() {
-    if (m_packets.empty()) return;
+    if (m_packet_count == 0) return;
     const std::uint64_t value = high_water_value();
     if (m_fence.native()->GetCompletedValue() >= value) return;
     if (!signal_reaches(value))
@@ -182,7 +200,7 @@ void dx_gpu_work_pool::wait() {
 }
 
 void dx_gpu_work_pool::reset() {
-    m_packets.clear();
+    m_packet_count = 0;
     for (auto& entry : m_threads) {
         entry.allocator->Reset();
         entry.cmd_buffers_available.clear();

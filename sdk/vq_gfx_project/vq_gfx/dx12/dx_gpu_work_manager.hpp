@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class dx_gpu_work_pool;
 class dx_gpu_work_packet final : public gpu_work_packet {
 public:
     dx_gpu_work_packet(dx_gpu_work_pool& pool, bool signal);
+    // Empty again, as if new; the pool reuses its packets after a reset.
+    void recycle(bool signal);
 
     // Throws, naming the limit, past `capacity` command buffers.
     void add(command_buffer* buffer) override;
@@ -66,7 +69,9 @@ private:
     bool m_signal;
     bool m_submitted = false;
     std::uint64_t m_value = 0;
-    dx_fence_event m_event;
+    // Made on the first wait that has to block: most packets are never
+    // waited on one by one, and an event per packet would cost every frame.
+    std::optional<dx_fence_event> m_event;
     std::vector<dx_gpu_work_packet*> m_dependencies;
 };
 
@@ -103,7 +108,7 @@ public:
     // Whether a submitted packet of the pool signals its fence at `value` or
     // above.
     bool signal_reaches(std::uint64_t value) const;
-    std::size_t packet_count() const { return m_packets.size(); }
+    std::size_t packet_count() const { return m_packet_count; }
 
 private:
     struct thread_specific_command_buffers {
@@ -116,7 +121,10 @@ private:
     dx_logical_device* m_device;
     dx_command_queue* m_queue;
     std::vector<thread_specific_command_buffers> m_threads;
-    std::list<dx_gpu_work_packet> m_packets;
+    // The packets made since the last reset are the first m_packet_count;
+    // the rest wait to be reused, so that a frame allocates no packet.
+    std::vector<std::unique_ptr<dx_gpu_work_packet>> m_packets;
+    std::size_t m_packet_count = 0;
     dx_fence m_fence;
     dx_fence_event m_event;
     std::string m_description;

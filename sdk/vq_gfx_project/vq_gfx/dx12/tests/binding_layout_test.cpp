@@ -285,6 +285,42 @@ TEST_F(binding_layout_test, layouts_past_one_root_signature_and_unplaceable_root
               "Root constants 'Nowhere' name no binding of the shaders or the layout");
 }
 
+TEST_F(binding_layout_test, hand_defined_layouts_past_the_root_limits_are_refused) {
+    // Everything declared by hand: no shader is needed to place it.
+    const auto constants = [](int count) {
+        std::vector<root_constants_desc> list;
+        for (int i = 0; i < count; ++i)
+            list.push_back({vq_std::hashed_name("C" + std::to_string(i)), 1, 0, i, resource_state::none});
+        return list;
+    };
+    binding_layout_desc too_many_constants;
+    too_many_constants.root_constants = constants(13);
+    EXPECT_NE(message_of(error_of([&] { describe(too_many_constants); })).find("13 root constants; at most 12"),
+              std::string::npos);
+
+    // 12 root constants, 12 root descriptors and 9 tables: 33 parameters.
+    binding_layout_desc too_many_parameters;
+    too_many_parameters.root_constants = constants(12);
+    binding_set_desc dynamic{"dynamic", {}, 0};
+    for (int i = 0; i < 12; ++i) {
+        auto b = bind(("D" + std::to_string(i)).c_str(), binding_kind::dynamic_buffer);
+        b.declaration = {resource_state::none, shader_resource_type::constant_buffer, 0, 20 + i, -1};
+        dynamic.bindings.push_back(b);
+    }
+    too_many_parameters.sets.push_back(dynamic);
+    for (int i = 0; i < 9; ++i) {
+        auto b = bind(("T" + std::to_string(i)).c_str(), binding_kind::texture);
+        b.declaration = {resource_state::none, shader_resource_type::texture, 0, i, -1};
+        too_many_parameters.sets.push_back({"table" + std::to_string(i), {b}, 0});
+    }
+    EXPECT_NE(message_of(error_of([&] { describe(too_many_parameters); })).find("33 root parameters; at most 32"),
+              std::string::npos);
+    // One table fewer fits.
+    too_many_parameters.sets.pop_back();
+    const auto layout = describe(too_many_parameters);
+    EXPECT_EQ(layout.tables.back().root_index, 31u);
+}
+
 TEST_F(binding_layout_test, merging_keeps_one_entry_per_binding_and_the_first_records) {
     dx_shader_bindings a;
     dx_shader_bindings b;
