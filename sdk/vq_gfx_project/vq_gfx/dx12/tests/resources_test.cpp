@@ -186,6 +186,29 @@ TEST_F(resources_test, failed_creations_and_maps_throw_their_reports_and_add_not
     EXPECT_EQ(backend->resources().size(), 1u);
 }
 
+TEST_F(resources_test, debug_messages_turn_a_creation_into_an_error_before_the_resource_is_kept) {
+    auto s = settings();
+    s.debug_api = true;
+    s.debug_error_action = debug_error_action::throw_after_calls;
+    make_backend(s);
+    std::uint8_t byte = 7;
+    backend->device().info_queue->AddMessage(0, D3D12_MESSAGE_SEVERITY_WARNING, 1, "odd heap");
+    EXPECT_NE(error_of([&] {
+                  backend->create_buffer(resource_memory::upload, resource_state::none, {64, 0}, {&byte, 1});
+              }).find("WARNING: odd heap"),
+              std::string::npos);
+    backend->device().info_queue->AddMessage(0, D3D12_MESSAGE_SEVERITY_ERROR, 1, "bad texture");
+    EXPECT_NE(error_of([&] {
+                  backend->create_texture(resource_memory::device, resource_state::none,
+                                          texture_desc(resource_format::r8g8b8a8_unorm, 0, 4, 4), nullptr);
+              }).find("ERROR: bad texture"),
+              std::string::npos);
+    EXPECT_TRUE(backend->resources().empty());
+    EXPECT_EQ(stat(memory_category::uav_buffer).count, 0u);
+    EXPECT_TRUE(backend->is_valid(
+        backend->create_buffer(resource_memory::upload, resource_state::none, {64, 0}, {&byte, 1})));
+}
+
 TEST_F(resources_test, statistics_count_each_category_and_destruction_takes_back_the_same) {
     struct row {
         std::uint32_t usage;
@@ -205,6 +228,10 @@ TEST_F(resources_test, statistics_count_each_category_and_destruction_takes_back
         EXPECT_EQ(stat(r.category).count, 1u);
         EXPECT_EQ(stat(r.category).requested, 3u * 1048576);
         EXPECT_GE(stat(r.category).allocated, 3u * 1048576);
+        // The backend owns its factory here, so it reports the budget.
+        const std::string report = backend->memory_report();
+        EXPECT_NE(report.find("\n\nQueryVideoMemoryInfo:\nBudget: "), std::string::npos) << report;
+        EXPECT_NE(report.find(" MB, CurrentUsage: "), std::string::npos);
         backend->destroy_buffers(1, &buffer);
         // Taken out of the category it was counted in, not a guess.
         EXPECT_EQ(stat(r.category).count, 0u);
@@ -219,7 +246,7 @@ TEST_F(resources_test, statistics_count_each_category_and_destruction_takes_back
     EXPECT_EQ(stat(memory_category::render_target).count, 1u);
     EXPECT_EQ(stat(memory_category::render_target).requested, 0u);
     EXPECT_NE(backend->memory_report().find("render_target: 1, 4 MB\n"), std::string::npos);
-    EXPECT_NE(backend->memory_report().find("Total: 4 MB\n"), std::string::npos);
+    EXPECT_NE(backend->memory_report().find("Total: 4 MB\n\nQueryVideoMemoryInfo: Budget: "), std::string::npos);
     backend->destroy_textures(1, &target);
     EXPECT_FALSE(backend->is_valid(target));
 }
