@@ -939,6 +939,76 @@ enum D3D_ROOT_SIGNATURE_VERSION : std::int32_t {
     D3D_ROOT_SIGNATURE_VERSION_1_1 = 0x2,
 };
 
+// Version 1.1 of the description: ranges and root descriptors carry flags
+// that say how long the descriptors and the data they point at stay as
+// they were when bound.
+enum D3D12_DESCRIPTOR_RANGE_FLAGS : std::uint32_t {
+    D3D12_DESCRIPTOR_RANGE_FLAG_NONE = 0,
+    D3D12_DESCRIPTOR_RANGE_FLAG_DESCRIPTORS_VOLATILE = 0x1,
+    D3D12_DESCRIPTOR_RANGE_FLAG_DATA_VOLATILE = 0x2,
+    D3D12_DESCRIPTOR_RANGE_FLAG_DATA_STATIC_WHILE_SET_AT_EXECUTE = 0x4,
+    D3D12_DESCRIPTOR_RANGE_FLAG_DATA_STATIC = 0x8,
+};
+constexpr D3D12_DESCRIPTOR_RANGE_FLAGS operator|(D3D12_DESCRIPTOR_RANGE_FLAGS a, D3D12_DESCRIPTOR_RANGE_FLAGS b) {
+    return static_cast<D3D12_DESCRIPTOR_RANGE_FLAGS>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+}
+
+enum D3D12_ROOT_DESCRIPTOR_FLAGS : std::uint32_t {
+    D3D12_ROOT_DESCRIPTOR_FLAG_NONE = 0,
+    D3D12_ROOT_DESCRIPTOR_FLAG_DATA_VOLATILE = 0x2,
+    D3D12_ROOT_DESCRIPTOR_FLAG_DATA_STATIC_WHILE_SET_AT_EXECUTE = 0x4,
+    D3D12_ROOT_DESCRIPTOR_FLAG_DATA_STATIC = 0x8,
+};
+
+// A range of this many descriptors runs to the end of the heap.
+inline constexpr UINT D3D12_DESCRIPTOR_RANGE_UNBOUNDED = 0xffffffffu;
+
+struct D3D12_DESCRIPTOR_RANGE1 {
+    D3D12_DESCRIPTOR_RANGE_TYPE RangeType;
+    UINT NumDescriptors;
+    UINT BaseShaderRegister;
+    UINT RegisterSpace;
+    D3D12_DESCRIPTOR_RANGE_FLAGS Flags;
+    UINT OffsetInDescriptorsFromTableStart;
+};
+
+struct D3D12_ROOT_DESCRIPTOR_TABLE1 {
+    UINT NumDescriptorRanges;
+    const D3D12_DESCRIPTOR_RANGE1* pDescriptorRanges;
+};
+
+struct D3D12_ROOT_DESCRIPTOR1 {
+    UINT ShaderRegister;
+    UINT RegisterSpace;
+    D3D12_ROOT_DESCRIPTOR_FLAGS Flags;
+};
+
+struct D3D12_ROOT_PARAMETER1 {
+    D3D12_ROOT_PARAMETER_TYPE ParameterType;
+    union {
+        D3D12_ROOT_DESCRIPTOR_TABLE1 DescriptorTable;
+        D3D12_ROOT_CONSTANTS Constants;
+        D3D12_ROOT_DESCRIPTOR1 Descriptor;
+    };
+    D3D12_SHADER_VISIBILITY ShaderVisibility;
+};
+
+struct D3D12_ROOT_SIGNATURE_DESC1 {
+    UINT NumParameters;
+    const D3D12_ROOT_PARAMETER1* pParameters;
+    UINT NumStaticSamplers;
+    const D3D12_STATIC_SAMPLER_DESC* pStaticSamplers;
+    D3D12_ROOT_SIGNATURE_FLAGS Flags;
+};
+
+struct D3D12_VERSIONED_ROOT_SIGNATURE_DESC {
+    D3D_ROOT_SIGNATURE_VERSION Version;
+    union {
+        D3D12_ROOT_SIGNATURE_DESC Desc_1_0;
+        D3D12_ROOT_SIGNATURE_DESC1 Desc_1_1;
+    };
+};
+
 // ---- queries and indirect arguments ----------------------------------------------------------------
 enum D3D12_QUERY_HEAP_TYPE : std::int32_t {
     D3D12_QUERY_HEAP_TYPE_OCCLUSION = 0,
@@ -963,6 +1033,7 @@ enum D3D12_INDIRECT_ARGUMENT_TYPE : std::int32_t {
     D3D12_INDIRECT_ARGUMENT_TYPE_CONSTANT_BUFFER_VIEW = 6,
     D3D12_INDIRECT_ARGUMENT_TYPE_SHADER_RESOURCE_VIEW = 7,
     D3D12_INDIRECT_ARGUMENT_TYPE_UNORDERED_ACCESS_VIEW = 8,
+    D3D12_INDIRECT_ARGUMENT_TYPE_DISPATCH_RAYS = 9,
 };
 
 struct D3D12_INDIRECT_ARGUMENT_DESC {
@@ -1041,6 +1112,15 @@ class ID3D12Debug1 : public IUnknown {
 public:
     virtual void EnableDebugLayer() = 0;
     virtual void SetEnableGPUBasedValidation(BOOL enable) = 0;
+};
+
+// The newer debug interface: GPU-based validation, validation of queues
+// against each other, and automatic names for objects created without one.
+class ID3D12Debug6 : public ID3D12Debug {
+public:
+    virtual void SetEnableGPUBasedValidation(BOOL enable) = 0;
+    virtual void SetEnableSynchronizedCommandQueueValidation(BOOL enable) = 0;
+    virtual void SetEnableAutoName(BOOL enable) = 0;
 };
 
 // Messages the debug layer reports; a test adds its own with AddMessage.
@@ -1270,6 +1350,7 @@ PLATFORM_COM_INTERFACE_ID(ID3D12Device8, 0x238);
 PLATFORM_COM_INTERFACE_ID(ID3D12Debug, 0x241);
 PLATFORM_COM_INTERFACE_ID(ID3D12Debug1, 0x242);
 PLATFORM_COM_INTERFACE_ID(ID3D12InfoQueue, 0x243);
+PLATFORM_COM_INTERFACE_ID(ID3D12Debug6, 0x244);
 
 // The private-data key of an object's debug name.
 inline constexpr GUID WKPDID_D3DDebugObjectName = platform::com::make_interface_id(0x2ff);
@@ -1292,6 +1373,12 @@ HRESULT D3D12GetDebugInterface(REFIID riid, void** debug);
 // when `error_blob` is given, a blob holding the reason as text.
 HRESULT D3D12SerializeRootSignature(const D3D12_ROOT_SIGNATURE_DESC* desc, D3D_ROOT_SIGNATURE_VERSION version,
                                     ID3DBlob** blob, ID3DBlob** error_blob);
+
+// The same for either version of the description. Version 1.1 also checks
+// the range and root-descriptor flags as the platform does (samplers take
+// no data flags; volatile descriptors cannot point at static data).
+HRESULT D3D12SerializeVersionedRootSignature(const D3D12_VERSIONED_ROOT_SIGNATURE_DESC* desc, ID3DBlob** blob,
+                                             ID3DBlob** error_blob);
 
 // ---- what tests read back ----------------------------------------------------------------------------
 namespace platform::d3d12 {
@@ -1345,14 +1432,22 @@ struct decoded_root_parameter {
     UINT register_space = 0;
     UINT value_count = 0;
     std::vector<D3D12_DESCRIPTOR_RANGE> ranges;
+    // Version 1.1 only (zero otherwise): the flags of each range, in the
+    // order of `ranges`, and of a root descriptor.
+    std::vector<D3D12_DESCRIPTOR_RANGE_FLAGS> range_flags;
+    D3D12_ROOT_DESCRIPTOR_FLAGS descriptor_flags = D3D12_ROOT_DESCRIPTOR_FLAG_NONE;
 };
 struct decoded_root_signature {
     UINT node_mask = 0;
     D3D12_ROOT_SIGNATURE_FLAGS flags = D3D12_ROOT_SIGNATURE_FLAG_NONE;
     std::vector<decoded_root_parameter> parameters;
     UINT static_sampler_count = 0;
+    D3D_ROOT_SIGNATURE_VERSION version = D3D_ROOT_SIGNATURE_VERSION_1_0;
 };
 decoded_root_signature decode(ID3D12RootSignature* root_signature);
+// The description a serialized blob holds; empty for a blob the serializer
+// did not write.
+std::optional<decoded_root_signature> decode(ID3DBlob* serialized);
 
 // The node mask a query heap, command signature or descriptor heap was
 // created with, and its description.
@@ -1367,6 +1462,9 @@ bool stable_power_state(ID3D12Device* device);
 // reset them.
 bool debug_layer_enabled();
 bool gpu_based_validation_enabled();
+// The switches of the newer debug interface, as last set.
+bool auto_name_enabled();
+bool synchronized_queue_validation_enabled();
 void reset_debug_layer();
 
 // A trace of the calls that create objects and configure the device, each

@@ -12,6 +12,8 @@ namespace {
 struct debug_state {
     std::atomic<bool> enabled{false};
     std::atomic<bool> gpu_validation{false};
+    std::atomic<bool> auto_name{false};
+    std::atomic<bool> synchronized_queue_validation{false};
 };
 
 debug_state& debug() {
@@ -43,6 +45,29 @@ public:
     }
 };
 
+class standin_debug6 final : public com::ref_counted<ID3D12Debug6> {
+public:
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        return com::query<ID3D12Debug6, ID3D12Debug>(this, riid, object);
+    }
+    void EnableDebugLayer() override {
+        trace_call("ID3D12Debug6::EnableDebugLayer");
+        debug().enabled = true;
+    }
+    void SetEnableGPUBasedValidation(BOOL enable) override {
+        trace_call("ID3D12Debug6::SetEnableGPUBasedValidation(" + std::to_string(enable) + ")");
+        debug().gpu_validation = enable != FALSE;
+    }
+    void SetEnableSynchronizedCommandQueueValidation(BOOL enable) override {
+        trace_call("ID3D12Debug6::SetEnableSynchronizedCommandQueueValidation(" + std::to_string(enable) + ")");
+        debug().synchronized_queue_validation = enable != FALSE;
+    }
+    void SetEnableAutoName(BOOL enable) override {
+        trace_call("ID3D12Debug6::SetEnableAutoName(" + std::to_string(enable) + ")");
+        debug().auto_name = enable != FALSE;
+    }
+};
+
 class standin_debug final : public com::ref_counted<ID3D12Debug> {
 public:
     HRESULT QueryInterface(REFIID riid, void** object) override {
@@ -52,6 +77,13 @@ public:
             *object = nullptr;
             if (HRESULT fault = com::take_query_fault("ID3D12Debug1"); fault != S_OK) return fault;
             *object = static_cast<ID3D12Debug1*>(new standin_debug1());
+            return S_OK;
+        }
+        if (riid == IID_ID3D12Debug6) {
+            if (!object) return E_POINTER;
+            *object = nullptr;
+            if (HRESULT fault = com::take_query_fault("ID3D12Debug6"); fault != S_OK) return fault;
+            *object = static_cast<ID3D12Debug6*>(new standin_debug6());
             return S_OK;
         }
         return com::query<ID3D12Debug>(this, riid, object);
@@ -101,9 +133,13 @@ scoped_call_trace::~scoped_call_trace() {
 
 bool debug_layer_enabled() { return debug().enabled; }
 bool gpu_based_validation_enabled() { return debug().gpu_validation; }
+bool auto_name_enabled() { return debug().auto_name; }
+bool synchronized_queue_validation_enabled() { return debug().synchronized_queue_validation; }
 void reset_debug_layer() {
     debug().enabled = false;
     debug().gpu_validation = false;
+    debug().auto_name = false;
+    debug().synchronized_queue_validation = false;
 }
 
 HRESULT standin_info_queue::QueryInterface(REFIID riid, void** object) {

@@ -70,7 +70,14 @@ HRESULT standin_device::QueryInterface(REFIID riid, void** object) {
         trace_call("ID3D12Device::QueryInterface(ID3D12InfoQueue)");
         return info_queue_->QueryInterface(riid, object);
     }
-    if (riid == IID_ID3D12Device8 && !adapter_.features.sampler_feedback) {
+    // Device2 up to Device7 come with the runtime, Device8 with sampler
+    // feedback; each is answered only where the machine has it.
+    const bool missing = (riid == IID_ID3D12Device8 && !adapter_.features.sampler_feedback) ||
+                         (!adapter_.features.device2 &&
+                          (riid == IID_ID3D12Device2 || riid == IID_ID3D12Device3 || riid == IID_ID3D12Device4 ||
+                           riid == IID_ID3D12Device5 || riid == IID_ID3D12Device6 || riid == IID_ID3D12Device7 ||
+                           riid == IID_ID3D12Device8));
+    if (missing) {
         if (!object) return E_POINTER;
         *object = nullptr;
         return E_NOINTERFACE;

@@ -152,6 +152,7 @@ adapter_description read_adapter(const json& object) {
     if (const json* f = object_at(object, "features")) {
         read(*f, "max_feature_level", a.features.max_feature_level);
         read(*f, "sampler_feedback", a.features.sampler_feedback);
+        read(*f, "device2", a.features.device2);
         read(*f, "resource_binding_tier", a.features.resource_binding_tier);
         read(*f, "tiled_resources_tier", a.features.tiled_resources_tier);
         read(*f, "typed_uav_load_additional_formats", a.features.typed_uav_load_additional_formats);

@@ -89,6 +89,8 @@ struct feature_support {
     // Sampler feedback, which comes with the ID3D12Device8 interface: a
     // device on an adapter without it does not answer that interface.
     bool sampler_feedback = true;
+    // The runtime brings ID3D12Device2; an older one does not answer it.
+    bool device2 = true;
     // D3D12_RESOURCE_BINDING_TIER and D3D12_TILED_RESOURCES_TIER numbering.
     std::int32_t resource_binding_tier = 3;
     std::int32_t tiled_resources_tier = 3;

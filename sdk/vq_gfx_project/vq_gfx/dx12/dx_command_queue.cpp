@@ -27,6 +27,12 @@ void dx_command_queue::wait(const dx_fence& fence, std::uint64_t value) const {
     VQ_GFX_CHECK_HRESULT(m_native->Wait(fence.native(), value));
 }
 
+std::uint64_t dx_command_queue::take_submission_value() {
+    std::lock_guard guard(m_mutex);
+    m_last_submitted = m_next_value++;
+    return m_last_submitted;
+}
+
 std::uint64_t dx_command_queue::timestamp_frequency() const {
     std::uint64_t frequency = 0;
     VQ_GFX_CHECK_HRESULT(m_native->GetTimestampFrequency(&frequency));

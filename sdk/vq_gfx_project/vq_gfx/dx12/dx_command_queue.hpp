@@ -22,6 +22,11 @@ public:
     void wait(const dx_fence& fence, std::uint64_t value) const;
     // Ticks per second of the queue's timestamps.
     std::uint64_t timestamp_frequency() const;
+    // Hands out the next fence value of a submission to this queue (values
+    // rise by one per submission, whichever pool submits) and records it as
+    // the last submitted one.
+    std::uint64_t take_submission_value();
+    std::uint64_t last_submitted_value() const { return m_last_submitted; }
     ID3D12CommandQueue* native() const { return m_native.get(); }
     const D3D12_COMMAND_QUEUE_DESC& desc() const { return m_desc; }
 

@@ -17,6 +17,9 @@ struct dx_logical_device {
     bool throw_on_debug_messages = false;
     // Give native objects debug names.
     bool debug_names = false;
+    // The shader-visible resource and sampler heaps every graphics and
+    // compute command buffer binds when it is opened; owned by the backend.
+    ID3D12DescriptorHeap* shader_visible_heaps[2] = {nullptr, nullptr};
 };
 
 }  // namespace vq_gfx::dx12

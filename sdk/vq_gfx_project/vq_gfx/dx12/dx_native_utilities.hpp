@@ -40,7 +40,7 @@ D3D12_QUERY_HEAP_TYPE native_query_heap_type(query_type type);
 std::uint64_t native_query_result_type_size(D3D12_QUERY_TYPE type);
 D3D12_TEXTURE_ADDRESS_MODE native_address_mode(sampler_address_mode mode);
 D3D12_HEAP_TYPE native_heap_type(resource_memory memory);
-D3D12_RESOURCE_DIMENSION native_dimension(const texture_dimension& dimension);
+D3D12_RESOURCE_DIMENSION native_dimension(const vq_gfx::texture_dimension& dimension);
 D3D12_TEXTURE_LAYOUT native_texture_layout(texture_data_layout layout);
 D3D12_FILL_MODE native_fill_mode(rasterizer_fill_mode mode);
 D3D12_CULL_MODE native_cull_mode(rasterizer_cull_mode mode);

@@ -1,0 +1,203 @@
+#pragma once
+// The Direct3D 12 backend: the device with its descriptor heaps, queues,
+// work pools and host transfers, the buffers and textures (each a committed
+// resource of its own, named by its index in one resource table) and the
+// binding layouts. Created once per program on the owner's thread; takes no
+// locks of its own.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/d3d12/d3d12.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/backend.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/backend_settings.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_binding_layout.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_command_queue.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_descriptor_cache.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_descriptor_heap.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_gpu_work_manager.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_host_transfer_buffer.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_logical_device.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_resource_table.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_shader_compiler.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/shader_cache.hpp"
+
+namespace vq_gfx::dxgi {
+class adapter;
+class factory;
+}  // namespace vq_gfx::dxgi
+
+namespace vq_gfx::dx12 {
+
+// The categories of the memory statistics, in report order.
+enum class memory_category : std::uint32_t {
+    vertex_buffer, index_buffer, constant_buffer, uav_buffer, sbt_buffer, as_buffer, texture, render_target, depth,
+    uav, count
+};
+
+struct memory_statistic {
+    std::uint32_t count = 0;
+    std::uint64_t requested = 0;
+    std::uint64_t allocated = 0;
+};
+
+// A descriptor the command buffer clears through: one in the shader-visible
+// heap, one in the CPU heap.
+struct clear_descriptor {
+    D3D12_CPU_DESCRIPTOR_HANDLE cpu{};
+    D3D12_GPU_DESCRIPTOR_HANDLE gpu{};
+    std::uint32_t increment = 0;
+    std::uint32_t count = 1;
+};
+struct clear_descriptor_pair {
+    clear_descriptor shader_visible;
+    clear_descriptor cpu_only;
+};
+
+// The six descriptor heaps, in creation order.
+enum class heap_kind : std::uint32_t { gpu_resources, cpu_resources, render_targets, depth_stencil, gpu_samplers,
+                                       cpu_samplers, count };
+
+class dx12_backend : public backend {
+public:
+    // The binding layouts a backend holds at most.
+    static constexpr std::size_t max_binding_layouts = 512;
+    // The resource-table entries reserved up front.
+    static constexpr std::size_t reserved_resources = 3600;
+
+    // Without an adapter the backend makes a factory of its own and takes its
+    // first adapter ("No display adapters found" when there is none). Throws
+    // the failed-call report of whatever native set-up step fails; what was
+    // made is released.
+    dx12_backend(const backend_settings& settings, const dxgi::adapter* rendering_adapter,
+                 hlsl_shader_compilation_profile profile);
+    // Waits for every pool first.
+    ~dx12_backend() override;
+
+    std::string name() const override { return "dx12"; }
+    backend_type type() const override { return backend_type::dx12; }
+    std::uint32_t reserved_count() const override { return 1; }
+    gpu_work_manager* work_manager() override { return m_work_manager.get(); }
+    const command_queue* universal_queue() const override { return m_universal_queue.get(); }
+    command_queue* universal_queue() override { return m_universal_queue.get(); }
+    const command_queue* compute_queue() const override { return m_compute_queue.get(); }
+    command_queue* compute_queue() override { return m_compute_queue.get(); }
+    const command_queue* copy_queue() const override { return m_copy_queue.get(); }
+    command_queue* copy_queue() override { return m_copy_queue.get(); }
+    // True between a copy queue and another kind.
+    bool needs_ownership_transition(const command_queue& a, const command_queue& b) const override;
+    // Null: this backend streams no files into resources yet.
+    std::unique_ptr<direct_file_loading_queue> create_direct_file_loading_queue(int parameter) override;
+
+    // The unused argument is ignored.
+    buffer_handle create_buffer(resource_memory memory, resource_state initial, const buffer_desc& desc,
+                                std::uint32_t reserved, const subresource_data& data) override;
+    // Initial data larger than the buffer is refused before anything is
+    // created.
+    buffer_handle create_buffer(resource_memory memory, resource_state initial, const buffer_desc& desc,
+                                const subresource_data& data) override;
+    using backend::create_texture;
+    texture_handle create_texture(resource_memory memory, resource_state initial, const texture_desc& desc,
+                                  const subresource_data* data) override;
+    bool is_valid(buffer_handle buffer) const override;
+    bool is_valid(texture_handle texture) const override;
+    // Throw the check report for a handle that names no live resource.
+    void destroy_buffers(std::uint32_t count, const buffer_handle* buffers) override;
+    void destroy_textures(std::uint32_t count, const texture_handle* textures) override;
+
+    // Shaders get their names with their storage; no effect here.
+    void set_debug_name(shader_handle shader, const char* name) override;
+    void set_debug_name(texture_handle texture, const char* name) override;
+    void set_debug_name(buffer_handle buffer, const char* name) override;
+    // "<unknown>" for shaders and binding sets.
+    std::string debug_name(shader_handle shader) const override;
+    std::string debug_name(texture_handle texture) const override;
+    std::string debug_name(buffer_handle buffer) const override;
+    std::string debug_name(binding_set_handle set) const override;
+
+    // Throws the failed-call report when the buffer cannot be mapped.
+    void* map(buffer_handle buffer) override;
+    void unmap(buffer_handle buffer) override;
+    // Wait for every pool, then copy through the read-back transfer.
+    texture_readback read_texture(texture_handle texture, resource_state current, std::uint32_t subresource) override;
+    std::vector<std::uint8_t> read_buffer(buffer_handle buffer, resource_state current, std::uint64_t offset,
+                                          std::uint64_t size) override;
+
+    // All zero when the layout has no record for (name, 0).
+    resource_info find_binding(const std::string& name, binding_layout_handle layout) const override;
+    bool states_equivalent(resource_state a, resource_state b) const override;
+    // Refuses a layout past max_binding_layouts; a failed creation leaves
+    // the table unchanged.
+    binding_layout_handle create_binding_layout(const binding_layout_desc& desc) override;
+    std::string memory_report() const override;
+    std::string describe_barrier(const pipeline_barrier& barrier, const std::string* texture_names,
+                                 const std::string* buffer_names) const override;
+
+    // What the other parts of the backend and the tests reach.
+    dx_logical_device& device() { return m_default_device; }
+    const dx_logical_device& device() const { return m_default_device; }
+    const dx_resource_table& resources() const { return m_resources; }
+    ID3D12Resource* native(buffer_handle buffer) const;
+    ID3D12Resource* native(texture_handle texture) const;
+    dx_descriptor_heap& heap(heap_kind kind) { return *m_heaps[static_cast<std::size_t>(kind)]; }
+    dx_descriptor_cache& descriptor_cache() { return *m_descriptor_cache; }
+    dx_shader_compiler& shader_compiler() { return *m_shader_compiler; }
+    // The reflection of every shader, indexed by shader handle.
+    dx_shader_reflections& shader_reflections() { return m_shader_reflections; }
+    const dx_binding_layout& binding_layout(binding_layout_handle layout) const;
+    std::size_t binding_layout_count() const { return m_binding_layouts.size(); }
+    const memory_statistic& statistic(memory_category category) const {
+        return m_memory[static_cast<std::size_t>(category)];
+    }
+    const clear_descriptor_pair* buffer_clear_descriptor(buffer_handle buffer) const;
+    const std::vector<clear_descriptor_pair>* texture_clear_descriptors(texture_handle texture) const;
+    ID3D12CommandSignature* command_signature(std::size_t index) const { return m_command_signatures[index].get(); }
+    D3D_FEATURE_LEVEL max_feature_level() const { return m_max_feature_level; }
+    const D3D12_FEATURE_DATA_D3D12_OPTIONS& options() const { return m_options; }
+    const D3D12_FEATURE_DATA_ARCHITECTURE& architecture() const { return m_architecture; }
+    std::uint32_t node_count() const { return m_node_count; }
+    const DXGI_ADAPTER_DESC1& adapter_desc() const { return m_adapter_desc; }
+
+private:
+    void check_debug_messages() const;
+    // The video-memory budget line, when the backend owns its factory.
+    void update_memory_text(bool buffer_form);
+    void count_allocation(memory_category category, std::uint64_t requested, std::uint64_t allocated);
+    clear_descriptor_pair take_clear_descriptors();
+
+    // Declared in reverse order of destruction: the factory outlives the
+    // device, the device its heaps, queues and pools.
+    std::unique_ptr<dxgi::factory> m_factory;
+    std::unique_ptr<shader_cache> m_shader_cache;
+    std::unique_ptr<dx_shader_compiler> m_shader_compiler;
+    dx_shader_reflections m_shader_reflections;
+    dx_logical_device m_default_device;
+    D3D_FEATURE_LEVEL m_max_feature_level = D3D_FEATURE_LEVEL_11_0;
+    D3D12_FEATURE_DATA_D3D12_OPTIONS m_options{};
+    D3D12_FEATURE_DATA_ARCHITECTURE m_architecture{};
+    std::uint32_t m_node_count = 0;
+    DXGI_ADAPTER_DESC1 m_adapter_desc{};
+    std::array<std::unique_ptr<dx_descriptor_heap>, static_cast<std::size_t>(heap_kind::count)> m_heaps;
+    std::unique_ptr<dx_descriptor_cache> m_descriptor_cache;
+    std::unique_ptr<dx_command_queue> m_universal_queue;
+    std::unique_ptr<dx_command_queue> m_compute_queue;
+    std::unique_ptr<dx_command_queue> m_copy_queue;
+    std::unique_ptr<dx_gpu_work_manager> m_work_manager;
+    std::unique_ptr<dx_host_transfer_buffer> m_readback_transfer;
+    std::unique_ptr<dx_host_transfer_buffer> m_upload_transfer;
+    dx_resource_table m_resources;
+    // The statistics category each buffer was counted in.
+    std::vector<memory_category> m_buffer_categories;
+    std::map<std::uint64_t, clear_descriptor_pair> m_buffer_clear_descriptors;
+    std::map<std::uint64_t, std::vector<clear_descriptor_pair>> m_texture_clear_descriptors;
+    std::vector<std::unique_ptr<dx_binding_layout>> m_binding_layouts;
+    // Dispatch, draw, draw indexed, dispatch rays.
+    std::array<vq_platform::com_ptr<ID3D12CommandSignature>, 4> m_command_signatures;
+    std::array<memory_statistic, static_cast<std::size_t>(memory_category::count)> m_memory{};
+    std::string m_memory_text;
+};
+
+}  // namespace vq_gfx::dx12
