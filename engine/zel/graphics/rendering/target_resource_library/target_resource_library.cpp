@@ -101,6 +101,9 @@ target_resource_library::target_resource_library(graphics::device& device, const
     create_committed();
     create_views();
     name_final();
+    if (options.get_switch(feature_switch::fluids))
+        fluid_region_ = std::make_unique<fluid_region_target_set>(device_, sizes_.half.width, sizes_.half.height,
+                                                                  need(target::gbuffer_half_depth));
 }
 
 target_resource_library::~target_resource_library() = default;

@@ -22,6 +22,7 @@
 #include "engine/zel/graphics/texture.hpp"
 #include "engine/zel/graphics/unordered_target_table.hpp"
 #include "engine/zel/graphics/viewport.hpp"
+#include "engine/zel/graphics/rendering/target_resource_library/fluid_region_target_set.hpp"
 #include "engine/zel/graphics/rendering/target_resource_library/target_table.hpp"
 #include "engine/zel/graphics/rendering/texture_chain.hpp"
 
@@ -94,6 +95,8 @@ public:
     shadow_texture_collection* shadow_map_collection() const { return shadow_maps_.get(); }
     environment_capture_targets* environment_targets() const { return environment_targets_.get(); }
     const std::shared_ptr<shadow_texture>& directional_shadow_texture() const { return directional_shadow_; }
+    // Made only with the fluid feature on.
+    fluid_region_target_set* fluid_region_targets() const { return fluid_region_.get(); }
     const resource_heap* heap(std::int32_t which) const;  // 0 UA, 1 RT, 2 shadow maps, 3 environment
 
     // Barrier and copy operations (recorded onto `list`).
@@ -181,6 +184,7 @@ private:
     std::map<std::string, std::vector<std::unique_ptr<unordered_target_table>>, std::less<>> uav_tables_;
     std::map<std::string, std::vector<std::unique_ptr<graphics::framebuffer>>, std::less<>> framebuffers_;
     std::unique_ptr<graphics::framebuffer> gbuffer_depth_view_;
+    std::unique_ptr<fluid_region_target_set> fluid_region_;
 };
 
 }  // namespace zel::graphics::rendering

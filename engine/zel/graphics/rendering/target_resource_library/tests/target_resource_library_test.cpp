@@ -353,6 +353,40 @@ TEST(TargetSetVariants, DebugNamesLandOnEveryNode) {
     }
 }
 
+TEST(TargetSetVariants, TheFluidTargetsComeWithTheFluidFeature) {
+    target_set_fixture f;
+    f.options.render_resolution = {1281, 721};
+    EXPECT_EQ(f.make(false)->fluid_region_targets(), nullptr);
+    target_set_fixture with_fluids;
+    with_fluids.options.render_resolution = {1281, 721};
+    with_fluids.options.set_switch(feature_switch::fluids, true);
+    ::platform::d3d12::reset_invalid_views();
+    ::platform::d3d12::reset_barrier_mismatches();
+    auto library = with_fluids.make(false);
+    fluid_region_target_set* fluids = library->fluid_region_targets();
+    ASSERT_NE(fluids, nullptr);
+    EXPECT_EQ(::platform::d3d12::invalid_views(), std::vector<std::string>{});
+    EXPECT_EQ(fluids->target(0).description().width, 641);
+    EXPECT_EQ(fluids->target(2).description().width, 1282);
+    EXPECT_EQ(fluids->target(2).description().height, 722);
+    EXPECT_EQ(fluids->target(1).description().format, DXGI_FORMAT_R10G10B10A2_UNORM);
+    EXPECT_EQ(::platform::d3d12::tracked_state(native_of(fluids->target(3).native())), target_state::render_target);
+    const auto far = ::platform::d3d12::optimized_clear_value(native_of(fluids->target(4).native()));
+    ASSERT_TRUE(far.has_value());
+    EXPECT_EQ(far->Color[0], 10000000.0f);
+    EXPECT_EQ(fluids->transparent_depth_chain().texture_at(0, 0).description().width, 641);
+    EXPECT_NE(fluids->target_framebuffer(0).native().depth_stencil.count, 0);
+    EXPECT_EQ(fluids->target_framebuffer(1).native().depth_stencil.count, 0);
+    auto list = with_fluids.f.device->create_command_list(command_list_type::direct, false, nullptr, "fluids");
+    fluids->to_render_targets(*list);
+    fluids->to_shader_resources(*list);
+    list->close();
+    command_list* lists[] = {list.get()};
+    with_fluids.f.device->main_command_queue().execute(1, lists);
+    ::platform::d3d12::run_all_queued_work();
+    EXPECT_EQ(::platform::d3d12::barrier_mismatch_count(), 0u);
+}
+
 TEST(TargetSetDebugger, RegistersTheFixedSlots) {
     for (bool cascades : {true, false}) {
     SCOPED_TRACE(cascades);
