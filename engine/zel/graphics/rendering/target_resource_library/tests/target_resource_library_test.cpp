@@ -34,7 +34,7 @@ std::optional<::platform::d3d12::descriptor_record> entry(const native_descripto
 // made on demand with the scene's cascades or without.
 class target_set_fixture {
 public:
-    explicit target_set_fixture(std::uint32_t nodes = 1) : f(nodes) {
+    explicit target_set_fixture(std::uint32_t nodes = 1, bool explicit_heaps = true) : f(nodes, explicit_heaps) {
         options.render_resolution = {1920, 1080};
         options.output_resolution = {1920, 1080};
         options.renderer_value_8 = 512;  // shadow maps: small edges keep the test light
@@ -351,6 +351,26 @@ TEST(TargetSetVariants, DebugNamesLandOnEveryNode) {
         EXPECT_EQ(::platform::d3d12::object_name(native_of(library->texture_of(target::bloom_filter_b)->native(), node)),
                   "bloom_filter_b" + suffix);
     }
+}
+
+TEST(TargetSetVariants, WithoutExplicitHeapsEveryTargetIsCommittedAlike) {
+    target_set_fixture f(1, false);
+    ::platform::d3d12::reset_invalid_views();
+    auto library = f.make(true);
+    EXPECT_EQ(::platform::d3d12::invalid_views(), std::vector<std::string>{});
+    for (const target_row& row : target_table()) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(library->made(row.id));
+        if (row.kind != target_kind::texture) continue;
+        const texture& made = *library->texture_of(row.id);
+        EXPECT_EQ(made.description().format, row.format);
+        EXPECT_EQ(::platform::d3d12::tracked_state(native_of(made.native())), row.state);
+        EXPECT_EQ(::platform::d3d12::optimized_clear_value(native_of(made.native())).has_value(),
+                  row.clear_format != DXGI_FORMAT_UNKNOWN);
+    }
+    // Nothing shares memory any more.
+    EXPECT_NE(::platform::d3d12::resource_bytes(native_of(library->texture_of(target::unshadowed_illumination_texture)->native())),
+              ::platform::d3d12::resource_bytes(native_of(library->texture_of(target::volume_illumination_texture)->native())));
 }
 
 TEST(TargetSetVariants, TheFluidTargetsComeWithTheFluidFeature) {
