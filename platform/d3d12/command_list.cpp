@@ -12,6 +12,7 @@
 #include "platform/d3d12/command_objects.hpp"
 #include "platform/d3d12/pipeline_state.hpp"
 #include "platform/machine/faults.hpp"
+#include "platform/texcomp/half_float.hpp"
 
 namespace platform::d3d12 {
 namespace {
@@ -85,6 +86,18 @@ std::vector<std::byte> encode_texel(DXGI_FORMAT format, const FLOAT colour[4]) {
             texel.resize(4);
             std::memcpy(texel.data(), colour, 4);
             break;
+        // Render targets of 16-bit floats clear to the colour's half values.
+        case DXGI_FORMAT_R16G16B16A16_FLOAT:
+        case DXGI_FORMAT_R16G16_FLOAT:
+        case DXGI_FORMAT_R16_FLOAT: {
+            const int channels = format == DXGI_FORMAT_R16G16B16A16_FLOAT ? 4 : format == DXGI_FORMAT_R16G16_FLOAT ? 2 : 1;
+            for (int c = 0; c < channels; ++c) {
+                const std::uint16_t half = texcomp::float_to_half(colour[c]);
+                texel.push_back(static_cast<std::byte>(half & 0xFF));
+                texel.push_back(static_cast<std::byte>(half >> 8));
+            }
+            break;
+        }
         case DXGI_FORMAT_R10G10B10A2_UNORM: {
             auto bits = [](float v, float scale) {
                 return static_cast<std::uint32_t>(std::lround(std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * scale));

@@ -1409,6 +1409,13 @@ std::optional<descriptor_record> descriptor_at(D3D12_CPU_DESCRIPTOR_HANDLE handl
 // Descriptor writes and copies that missed every slot (out of bounds, not
 // on a slot boundary, wrong heap type) since the process started.
 std::uint64_t invalid_descriptor_writes();
+// Views created against a resource they do not fit (a format not castable
+// from the resource's, a dimension it lacks, mips, slices or elements
+// outside it, a null view without a complete description), in creation
+// order, each as its trace line "invalid view: ID3D12Device::<Method>(<resource
+// name>): <reason>". The view is written all the same, as on the platform.
+std::vector<std::string> invalid_views();
+void reset_invalid_views();
 
 // The resource a GPU virtual address falls into and the offset within it;
 // null when none does.

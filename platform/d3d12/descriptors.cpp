@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/d3d12/d3d12_objects.hpp"
+#include "platform/d3d12/view_checks.hpp"
 #include "platform/machine/faults.hpp"
 
 namespace platform::d3d12 {
@@ -197,22 +198,30 @@ UINT standin_device::GetDescriptorHandleIncrementSize(D3D12_DESCRIPTOR_HEAP_TYPE
 
 void standin_device::CreateShaderResourceView(ID3D12Resource* resource, const D3D12_SHADER_RESOURCE_VIEW_DESC* desc,
                                               D3D12_CPU_DESCRIPTOR_HANDLE destination) {
+    if (const std::string reason = check_view(resource, desc); !reason.empty())
+        report_invalid_view("CreateShaderResourceView", resource, reason);
     write_view(descriptor_record::shader_resource, resource, nullptr, desc, &descriptor_record::srv, destination);
 }
 
 void standin_device::CreateUnorderedAccessView(ID3D12Resource* resource, ID3D12Resource* counter,
                                                const D3D12_UNORDERED_ACCESS_VIEW_DESC* desc,
                                                D3D12_CPU_DESCRIPTOR_HANDLE destination) {
+    if (const std::string reason = check_view(resource, desc); !reason.empty())
+        report_invalid_view("CreateUnorderedAccessView", resource, reason);
     write_view(descriptor_record::unordered_access, resource, counter, desc, &descriptor_record::uav, destination);
 }
 
 void standin_device::CreateRenderTargetView(ID3D12Resource* resource, const D3D12_RENDER_TARGET_VIEW_DESC* desc,
                                             D3D12_CPU_DESCRIPTOR_HANDLE destination) {
+    if (const std::string reason = check_view(resource, desc); !reason.empty())
+        report_invalid_view("CreateRenderTargetView", resource, reason);
     write_view(descriptor_record::render_target, resource, nullptr, desc, &descriptor_record::rtv, destination);
 }
 
 void standin_device::CreateDepthStencilView(ID3D12Resource* resource, const D3D12_DEPTH_STENCIL_VIEW_DESC* desc,
                                             D3D12_CPU_DESCRIPTOR_HANDLE destination) {
+    if (const std::string reason = check_view(resource, desc); !reason.empty())
+        report_invalid_view("CreateDepthStencilView", resource, reason);
     write_view(descriptor_record::depth_stencil, resource, nullptr, desc, &descriptor_record::dsv, destination);
 }
 

@@ -159,6 +159,9 @@ public:
     // The text tool draws into a 16-bit float target instead of an 8-bit
     // sRGB one.
     bool float_output = false;
+    // The render target the texture debugger shows: a slot or a group of
+    // slots (0: no debug view).
+    std::int32_t debug_texture_number = 0;
 
 private:
     std::size_t checked(std::size_t index) const;
