@@ -251,10 +251,13 @@ TEST(dxc_declared_stages, entries_without_their_attributes_or_body_fail_with_a_l
         const char* message;
     };
     const failing_case cases[] = {
-        {"[numthreads(1, 1, 1)]\nvoid main() {}\n", "ms_6_5", "no filename:2: error: mesh entry 'main' has no [outputtopology] attribute"},
-        {"[outputtopology(\"triangle\")]\nvoid main() {}\n", "ms_6_5", "no filename:2: error: mesh entry 'main' has no [numthreads] attribute"},
+        {"[numthreads(1, 1, 1)]\nvoid main() {}\n", "ms_6_5",
+         "no filename:2: error: mesh entry 'main' has no [outputtopology] attribute"},
+        {"[outputtopology(\"triangle\")]\nvoid main() {}\n", "ms_6_5",
+         "no filename:2: error: mesh entry 'main' has no [numthreads] attribute"},
         {"void main();\n", "as_6_5", "no filename:1: error: entry point 'main' is not defined"},
-        {"[numthreads(1, 1, 1)] void other() {}\n", "as_6_5", "no filename:1: error: entry point 'main' is not defined"},
+        {"[numthreads(1, 1, 1)] void other() {}\n", "as_6_5",
+         "no filename:1: error: entry point 'main' is not defined"},
         {"[numthreads(1, 1, 1)] void main() {\n", "as_6_5", "no filename:1: error: '{' is never closed"},
     };
     for (const auto& c : cases) {
@@ -263,8 +266,8 @@ TEST(dxc_declared_stages, entries_without_their_attributes_or_body_fail_with_a_l
         EXPECT_EQ(outcome.messages, std::string(c.message) + "\n") << c.source;
     }
     // An amplification shader needs no output topology.
-    const hlsl_compilation_outcome amplification = platform::dxc::compile_hlsl(
-        stage_request("groupshared uint p;\n[numthreads(32, 1, 1)]\nvoid main() { DispatchMesh(1, 1, 1, p); }\n", "as_6_5"));
+    const hlsl_compilation_outcome amplification = platform::dxc::compile_hlsl(stage_request(
+        "groupshared uint p;\n[numthreads(32, 1, 1)]\nvoid main() { DispatchMesh(1, 1, 1, p); }\n", "as_6_5"));
     EXPECT_TRUE(amplification.succeeded) << amplification.messages;
     platform::win32::clear_debug_output();
     EXPECT_TRUE(platform::dxc::is_declared_stage_profile("ms_6_5"));

@@ -67,8 +67,7 @@ public:
                                                         const std::string& entry);
     virtual mesh_shader_handle create_mesh_shader(const std::string& name, const std::string& source,
                                                   const std::string& entry);
-    virtual amplification_shader_handle create_amplification_shader(const std::string& name,
-                                                                    const std::string& source,
+    virtual amplification_shader_handle create_amplification_shader(const std::string& name, const std::string& source,
                                                                     const std::string& entry);
 
     virtual buffer_handle create_buffer(resource_memory memory, buffer_state state, const buffer_desc& desc,
@@ -109,8 +108,7 @@ public:
     virtual graphics_pipeline_handle create_graphics_pipeline(const graphics_pipeline_state_desc& desc,
                                                               binding_layout_handle layout,
                                                               framebuffer_blueprint_handle blueprint);
-    virtual compute_pipeline_handle create_compute_pipeline(compute_shader_handle shader,
-                                                            binding_layout_handle layout);
+    virtual compute_pipeline_handle create_compute_pipeline(compute_shader_handle shader, binding_layout_handle layout);
     virtual mesh_shading_pipeline_handle create_mesh_shading_pipeline(const mesh_shading_pipeline_state_desc& desc,
                                                                       binding_layout_handle layout,
                                                                       framebuffer_blueprint_handle blueprint);
@@ -118,8 +116,7 @@ public:
     virtual query_heap_handle create_query_heap(query_type type, std::uint32_t count);
     virtual buffer_handle create_query_result_buffer(query_type type, std::uint32_t count);
     // Milliseconds.
-    virtual void read_timestamps(buffer_handle buffer, std::uint32_t first, std::uint32_t count,
-                                 double* milliseconds);
+    virtual void read_timestamps(buffer_handle buffer, std::uint32_t first, std::uint32_t count, double* milliseconds);
     virtual void read_pipeline_statistics(buffer_handle buffer, std::uint32_t first, std::uint32_t count,
                                           pipeline_statistics* statistics);
 

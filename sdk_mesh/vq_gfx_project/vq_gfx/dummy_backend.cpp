@@ -23,10 +23,10 @@ dummy_backend::~dummy_backend() {
 
 void dummy_backend::compile(shader_type type, const std::string& name, const std::string& source,
                             const std::string& entry) {
-    compiler_->get_bytecode(source, entry, type, options_.profile, options_.bytecode_type, name,
-                            options_.warnings_as_errors ? compilation_warning_mode::as_errors
-                                                        : compilation_warning_mode::allow,
-                            options_.optimize, options_.debug_info, options_.spirv_target_environment);
+    compiler_->get_bytecode(
+        source, entry, type, options_.profile, options_.bytecode_type, name,
+        options_.warnings_as_errors ? compilation_warning_mode::as_errors : compilation_warning_mode::allow,
+        options_.optimize, options_.debug_info, options_.spirv_target_environment);
 }
 
 vertex_shader_handle dummy_backend::create_vertex_shader(const std::string& name, const std::string& source,

@@ -14,9 +14,9 @@
 
 // A failed creation or query: the check report naming the call as the
 // library's wrapper writes it.
-#define VQ_GFX_DXC_CHECK(call, text)                                                                              \
-    do {                                                                                                          \
-        if (FAILED(call))                                                                                         \
+#define VQ_GFX_DXC_CHECK(call, text)                                                                                  \
+    do {                                                                                                              \
+        if (FAILED(call))                                                                                             \
             throw std::runtime_error(::vq_gfx::format_error_location(__FILE__, __LINE__, __PRETTY_FUNCTION__, text)); \
     } while (false)
 
@@ -56,8 +56,9 @@ struct dxc_compiler::impl {
                              "dll_support.CreateInstance(CLSID_DxcCompiler, &compiler_version_info2)");
             VQ_GFX_DXC_CHECK(create_instance(CLSID_DxcLibrary, IID_PPV_ARGS(library.receive())),
                              "dll_support.CreateInstance(CLSID_DxcLibrary, &library)");
-            VQ_GFX_DXC_CHECK(create_instance(CLSID_DxcContainerReflection, IID_PPV_ARGS(container_reflection.receive())),
-                             "dll_support.CreateInstance( CLSID_DxcContainerReflection, &container_reflection)");
+            VQ_GFX_DXC_CHECK(
+                create_instance(CLSID_DxcContainerReflection, IID_PPV_ARGS(container_reflection.receive())),
+                "dll_support.CreateInstance( CLSID_DxcContainerReflection, &container_reflection)");
             VQ_GFX_DXC_CHECK(version_info->GetVersion(&version_major, &version_minor),
                              "compiler_version_info->GetVersion(&version_major, &version_minor)");
             std::uint32_t commit_count = 0;
@@ -134,8 +135,8 @@ std::string dxc_compiler::full_source(const std::string& source, const std::stri
 }
 
 std::vector<std::string> dxc_compiler::arguments(shader_type type, shader_bytecode_type bytecode_type,
-                                                 compilation_warning_mode warning_mode, bool optimize,
-                                                 bool debug_info, const std::string& spirv_target_environment) {
+                                                 compilation_warning_mode warning_mode, bool optimize, bool debug_info,
+                                                 const std::string& spirv_target_environment) {
     std::vector<std::string> list = {"-Ges", optimize ? "-O3" : "-Od"};
     if (warning_mode == compilation_warning_mode::as_errors) list.push_back("-WX");
     if (debug_info) list.push_back("-Zi");
@@ -157,14 +158,14 @@ std::string dxc_compiler::cache_key(const std::string& target, const std::vector
 }
 
 shader_bytecode dxc_compiler::get_bytecode(const std::string& source, const std::string& entry, shader_type type,
-                                           hlsl_shader_compilation_profile profile,
-                                           shader_bytecode_type bytecode_type, const std::string& name,
-                                           compilation_warning_mode warning_mode, bool optimize, bool debug_info,
+                                           hlsl_shader_compilation_profile profile, shader_bytecode_type bytecode_type,
+                                           const std::string& name, compilation_warning_mode warning_mode,
+                                           bool optimize, bool debug_info,
                                            const std::string& spirv_target_environment) const {
     const std::string target = target_text(type, profile);
     const std::string text = full_source(source, entry, profile, bytecode_type);
-    const auto argument_list = arguments(type, bytecode_type, warning_mode, optimize, debug_info,
-                                         spirv_target_environment);
+    const auto argument_list =
+        arguments(type, bytecode_type, warning_mode, optimize, debug_info, spirv_target_environment);
     const std::string key = cache_key(target, argument_list);
 
     shader_bytecode cached = cache_->load(bytecode_type, name, entry, key, text);
@@ -177,8 +178,8 @@ shader_bytecode dxc_compiler::get_bytecode(const std::string& source, const std:
             name.c_str(), entry.c_str()));
 
     vq_platform::com_ptr<IDxcBlobEncoding> source_blob;
-    VQ_GFX_CHECK_NATIVE(impl_->library->CreateBlobWithEncodingFromPinned(
-        text.data(), static_cast<UINT32>(text.size()), DXC_CP_UTF8, source_blob.receive()));
+    VQ_GFX_CHECK_NATIVE(impl_->library->CreateBlobWithEncodingFromPinned(text.data(), static_cast<UINT32>(text.size()),
+                                                                         DXC_CP_UTF8, source_blob.receive()));
     std::vector<std::wstring> wide_arguments;
     for (const auto& argument : argument_list) wide_arguments.push_back(widen(argument));
     std::vector<LPCWSTR> pointers;
@@ -189,10 +190,9 @@ shader_bytecode dxc_compiler::get_bytecode(const std::string& source, const std:
     // The call may fail without an operation result, or (a broken library)
     // succeed without one; neither may reach the result's methods.
     vq_platform::com_ptr<IDxcOperationResult> result;
-    VQ_GFX_CHECK_NATIVE(impl_->compiler->Compile(source_blob.get(), L"no filename", wide_entry.c_str(),
-                                                 wide_target.c_str(), pointers.data(),
-                                                 static_cast<UINT32>(pointers.size()), nullptr, 0, nullptr,
-                                                 result.receive()));
+    VQ_GFX_CHECK_NATIVE(impl_->compiler->Compile(
+        source_blob.get(), L"no filename", wide_entry.c_str(), wide_target.c_str(), pointers.data(),
+        static_cast<UINT32>(pointers.size()), nullptr, 0, nullptr, result.receive()));
     VQ_GFX_CHECK_MESSAGE(result, "IDxcCompiler::Compile gave no operation result");
 
     HRESULT status = E_FAIL;

@@ -7,8 +7,7 @@
 namespace vq_gfx {
 inline namespace mesh {
 
-binding_set_blueprint_builder& binding_set_blueprint_builder::add(const vq_std::hashed_name& name,
-                                                                  binding_kind kind) {
+binding_set_blueprint_builder& binding_set_blueprint_builder::add(const vq_std::hashed_name& name, binding_kind kind) {
     set_->entries.push_back({binding_point(name, 0), kind, -1});
     return *this;
 }

@@ -212,8 +212,7 @@ std::uint32_t bytesize(resource_format format) {
     if (v == 1 || in(9, 15) || v == 127) return 1;
     if (in(2, 8) || in(16, 22) || in(70, 76) || v == 124) return 2;
     if (in(23, 36) || v == 128) return 3;
-    if (in(37, 69) || in(77, 83) || in(98, 100) || v == 122 || v == 123 || v == 125 || v == 126 || v == 129)
-        return 4;
+    if (in(37, 69) || in(77, 83) || in(98, 100) || v == 122 || v == 123 || v == 125 || v == 126 || v == 129) return 4;
     if (v == 130) return 5;
     if (in(84, 90)) return 6;
     if (in(91, 97) || in(101, 103) || in(110, 112)) return 8;

@@ -66,8 +66,7 @@ void dx_shader_compiler::dump(const std::string& file_name, const std::string& t
 }
 
 shader_bytecode dx_shader_compiler::compile_shader(const std::string& source, const std::string& entry,
-                                                   shader_type type, const std::string& name,
-                                                   compilation_warning_mode,
+                                                   shader_type type, const std::string& name, compilation_warning_mode,
                                                    hlsl_shader_compilation_profile profile) const {
     VQ_GFX_CHECK_MESSAGE(m_is_enabled, "Shader are not allowed to be compiled at this point!");
     const std::int32_t counter = counter_.fetch_add(1);
@@ -83,8 +82,8 @@ shader_bytecode dx_shader_compiler::compile_shader(const std::string& source, co
     shader_bytecode cached = cache_->load(shader_bytecode_type::dxbc, name, entry, key, full);
     if (!cached.empty()) return cached;
 
-    shader_bytecode bytecode = compile_dxbc(compilation_warning_mode::as_errors, dxbc_flags(), 0, full, entry, name,
-                                            target, counter);
+    shader_bytecode bytecode =
+        compile_dxbc(compilation_warning_mode::as_errors, dxbc_flags(), 0, full, entry, name, target, counter);
     if (cache_->enabled()) cache_->store(bytecode, name, entry, key, full);
 
     if (dump_enabled_) {
@@ -92,7 +91,8 @@ shader_bytecode dx_shader_compiler::compile_shader(const std::string& source, co
         vq_platform::com_ptr<ID3DBlob> disassembly;
         const UINT disassembly_flags = D3D_DISASSEMBLE_ENABLE_INSTRUCTION_NUMBERING;
         const LPCSTR comments = nullptr;
-        VQ_GFX_CHECK_NATIVE(D3DDisassemble( bytecode.pointer(), bytecode.size(), disassembly_flags, comments, disassembly.receive()));
+        VQ_GFX_CHECK_NATIVE(
+            D3DDisassemble(bytecode.pointer(), bytecode.size(), disassembly_flags, comments, disassembly.receive()));
         const std::string base = name + "_" + std::to_string(counter) + "_" + target;
         dump(base + ".hlsl", full);
         dump(base + ".asm", blob_text(disassembly.get()));
@@ -108,8 +108,7 @@ shader_bytecode dx_shader_compiler::compile_dxbc(compilation_warning_mode, std::
     vq_platform::com_ptr<ID3DBlob> code;
     vq_platform::com_ptr<ID3DBlob> errors;
     const HRESULT result = D3DCompile2(text.data(), text.size(), "no filename", nullptr, nullptr, entry.c_str(),
-                                       target.c_str(), flags1, flags2, 0, nullptr, 0, code.receive(),
-                                       errors.receive());
+                                       target.c_str(), flags1, flags2, 0, nullptr, 0, code.receive(), errors.receive());
     if (errors) {
         const std::string messages = blob_text(errors.get());
         const std::lock_guard lock(mutex_);

@@ -178,8 +178,7 @@ TEST_F(mesh_dummy_backend, answers_dummy_and_zero_from_every_creation) {
     EXPECT_EQ(readback.width + readback.height + readback.size, 0u);
     EXPECT_TRUE(readback.data.empty());
     EXPECT_EQ(dummy.create_binding_layout({}), binding_layout_handle(0));
-    EXPECT_EQ(dummy.create_binding_set(binding_layout_handle(0), "Set", binding_set_contents()),
-              binding_set_handle(0));
+    EXPECT_EQ(dummy.create_binding_set(binding_layout_handle(0), "Set", binding_set_contents()), binding_set_handle(0));
     EXPECT_EQ(dummy.create_framebuffer_blueprint(opaque<renderpass_desc>()), framebuffer_blueprint_handle(0));
     EXPECT_EQ(dummy.create_framebuffer(opaque<framebuffer_desc>()), framebuffer_handle(0));
     EXPECT_EQ(dummy.create_renderpass(opaque<multipass_renderpass_desc>()), renderpass_handle(0));

@@ -64,8 +64,9 @@ TEST_F(mesh_dummy_cache_fill, a_second_run_without_the_compiler_creates_everythi
     }
     const auto folder = temp.path() / "compiled_shaders";
     const std::string mapping = read_raw(folder / "shader_file_mapping.txt");
-    for (const char* line : {"  <->  mesh_vs, main, DXC_vs_6_4_Ges_O3_WX\n", "  <->  mesh_ps, main, DXC_ps_6_4_Ges_O3_WX\n",
-                             "  <->  mesh_cs, main, DXC_cs_6_4_Ges_O3_WX\n"})
+    for (const char* line :
+         {"  <->  mesh_vs, main, DXC_vs_6_4_Ges_O3_WX\n", "  <->  mesh_ps, main, DXC_ps_6_4_Ges_O3_WX\n",
+          "  <->  mesh_cs, main, DXC_cs_6_4_Ges_O3_WX\n"})
         EXPECT_NE(mapping.find(line), std::string::npos) << mapping;
     EXPECT_EQ(read_raw(folder / "compilation_failures.txt"), "");
     std::size_t blobs = 0;
@@ -90,8 +91,9 @@ TEST_F(mesh_dummy_cache_fill, allowed_shader_failures_are_recorded_instead_of_th
                   pixel_shader_handle(0));
         backend_settings strict = settings();
         dummy_backend s(strict, options(), {});
-        EXPECT_NE(error_of([&] { s.create_pixel_shader("broken", "float4 main() : SV_Target { return nope; }\n", "main"); })
-                      .find("HLSL shader compilation failed for broken: "),
+        EXPECT_NE(error_of([&] {
+                      s.create_pixel_shader("broken", "float4 main() : SV_Target { return nope; }\n", "main");
+                  }).find("HLSL shader compilation failed for broken: "),
                   std::string::npos);
     }
     const std::string failures = read_raw(temp.path() / "compiled_shaders" / "compilation_failures.txt");

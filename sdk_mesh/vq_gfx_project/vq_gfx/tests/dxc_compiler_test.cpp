@@ -32,8 +32,7 @@ using level = vq_std::log_level;
 
 const std::string pixel_source = "float4 main(float4 p : SV_Position) : SV_Target { return p; }\n";
 const std::string broken_source = "float4 main() : SV_Target { return undefined_name; }\n";
-const std::string warning_source =
-    "#extension GL_unknown_feature : enable\nfloat4 main() : SV_Target { return 1; }\n";
+const std::string warning_source = "#extension GL_unknown_feature : enable\nfloat4 main() : SV_Target { return 1; }\n";
 const std::string mesh_source = R"(
 struct VertexOut { float4 position : SV_Position; };
 [outputtopology("triangle")]
@@ -72,8 +71,8 @@ TEST(mesh_dxc_texts, arguments_and_keys_follow_the_settings) {
                                                compilation_warning_mode::as_errors, true, false, "");
     EXPECT_EQ(d3d12, (std::vector<std::string>{"-Ges", "-O3", "-WX"}));
     EXPECT_EQ(dxc_compiler::cache_key("ps_6_0", d3d12), "DXC_ps_6_0_Ges_O3_WX");
-    const auto debug =
-        dxc_compiler::arguments(shader_type::pixel, bytecode_type::dxil, compilation_warning_mode::allow, false, true, "");
+    const auto debug = dxc_compiler::arguments(shader_type::pixel, bytecode_type::dxil, compilation_warning_mode::allow,
+                                               false, true, "");
     EXPECT_EQ(debug, (std::vector<std::string>{"-Ges", "-Od", "-Zi"}));
     EXPECT_EQ(dxc_compiler::cache_key("ms_6_5", debug), "DXC_ms_6_5_Ges_Od_Zi");
 
@@ -83,7 +82,8 @@ TEST(mesh_dxc_texts, arguments_and_keys_follow_the_settings) {
         std::vector<std::string> expected;
     };
     const spirv_case cases[] = {
-        {shader_type::vertex, "vulkan1.1",
+        {shader_type::vertex,
+         "vulkan1.1",
          {"-Ges", "-O3", "-spirv", "-fvk-invert-y", "-fspv-target-env=vulkan1.1", "-fvk-use-gl-layout"}},
         {shader_type::geometry, "", {"-Ges", "-O3", "-spirv", "-fvk-invert-y", "-fvk-use-gl-layout"}},
         {shader_type::pixel, "", {"-Ges", "-O3", "-spirv", "-fvk-use-gl-layout"}},
@@ -99,8 +99,9 @@ TEST(mesh_dxc_texts, the_compiled_text_starts_with_the_markers_the_prelude_and_t
     EXPECT_EQ(text, "#define VQ_GFX_HLSL_COMPILER_DXC\n#define VQ_GFX_ENTRY_FUNCTION_entry\n" + common_prelude() +
                         "#define VQ_GFX_SHADER_PROFILE 6_2\nSOURCE");
     const std::string spirv = dxc_compiler::full_source("S", "main", profile::sm_6_0, bytecode_type::spirv);
-    EXPECT_EQ(spirv.find("#define VQ_GFX_HLSL_COMPILER_DXC\n#define VQ_GFX_HLSL_SPIRV\n#define VQ_GFX_ENTRY_FUNCTION_main\n"),
-              0u);
+    EXPECT_EQ(
+        spirv.find("#define VQ_GFX_HLSL_COMPILER_DXC\n#define VQ_GFX_HLSL_SPIRV\n#define VQ_GFX_ENTRY_FUNCTION_main\n"),
+        0u);
 }
 
 TEST_F(mesh_dxc_compiler, compiles_once_and_then_serves_the_cache) {
@@ -109,8 +110,9 @@ TEST_F(mesh_dxc_compiler, compiles_once_and_then_serves_the_cache) {
     const shader_bytecode first = compile(compiler, pixel_source, "pixel");
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.type, bytecode_type::dxil);
-    const auto file = cache.paths(bytecode_type::dxil, "pixel", "main", "DXC_ps_6_0_Ges_O3_WX",
-                                  dxc_compiler::full_source(pixel_source, "main", profile::sm_6_0, bytecode_type::dxil))
+    const auto file = cache
+                          .paths(bytecode_type::dxil, "pixel", "main", "DXC_ps_6_0_Ges_O3_WX",
+                                 dxc_compiler::full_source(pixel_source, "main", profile::sm_6_0, bytecode_type::dxil))
                           .bytecode;
     ASSERT_TRUE(std::filesystem::exists(file));
     // A second compile of the same text is the cached file, not a compilation.
@@ -152,8 +154,9 @@ TEST_F(mesh_dxc_compiler, a_failed_compilation_logs_and_throws_or_is_recorded_wh
     const shader_bytecode empty = compile(tolerant, broken_source, "broken");
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(empty.type, bytecode_type::dxil);
-    const auto paths = cache.paths(bytecode_type::dxil, "broken", "main", "DXC_ps_6_0_Ges_O3_WX",
-                                   dxc_compiler::full_source(broken_source, "main", profile::sm_6_0, bytecode_type::dxil));
+    const auto paths =
+        cache.paths(bytecode_type::dxil, "broken", "main", "DXC_ps_6_0_Ges_O3_WX",
+                    dxc_compiler::full_source(broken_source, "main", profile::sm_6_0, bytecode_type::dxil));
     EXPECT_TRUE(std::filesystem::exists(paths.bytecode));
     EXPECT_EQ(std::filesystem::file_size(paths.bytecode), 0u);
 }
@@ -207,16 +210,17 @@ TEST_F(mesh_dxc_compiler, mesh_and_amplification_shaders_take_the_declaration_pa
     EXPECT_NE(platform::win32::debug_output().find("mesh shader not compiled for real"), std::string::npos);
     platform::win32::clear_debug_output();
 
-    const std::string amplification = "groupshared uint payload;\n[numthreads(32, 1, 1)]\nvoid main(uint i : "
-                                      "SV_GroupIndex) { DispatchMesh(1, 1, 1, payload); }\n";
+    const std::string amplification =
+        "groupshared uint payload;\n[numthreads(32, 1, 1)]\nvoid main(uint i : "
+        "SV_GroupIndex) { DispatchMesh(1, 1, 1, payload); }\n";
     EXPECT_FALSE(compile(compiler, amplification, "amp", compilation_warning_mode::as_errors,
                          shader_type::amplification, profile::sm_6_5)
                      .empty());
     platform::win32::clear_debug_output();
     // A mesh entry without its output topology is refused.
     const std::string text = error_of([&] {
-        compile(compiler, "[numthreads(1, 1, 1)] void main() {}\n", "no_topology",
-                compilation_warning_mode::as_errors, shader_type::mesh, profile::sm_6_5);
+        compile(compiler, "[numthreads(1, 1, 1)] void main() {}\n", "no_topology", compilation_warning_mode::as_errors,
+                shader_type::mesh, profile::sm_6_5);
     });
     EXPECT_NE(text.find("has no [outputtopology] attribute"), std::string::npos) << text;
 }

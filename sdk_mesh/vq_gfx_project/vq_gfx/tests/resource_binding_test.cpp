@@ -22,8 +22,11 @@ TEST(mesh_resource_binding, binding_points_print_both_spellings_for_element_zero
 
 TEST(mesh_resource_binding, set_builders_chain_and_write_each_kind) {
     binding_layout_blueprint_builder builder;
-    builder.add_set("Pass").add_buffer("Constants").add_dynamic_buffer("Frame").add_texture("Albedo").add_sampler(
-        "Linear");
+    builder.add_set("Pass")
+        .add_buffer("Constants")
+        .add_dynamic_buffer("Frame")
+        .add_texture("Albedo")
+        .add_sampler("Linear");
     builder.add_root_constants("Push", 4);
     builder.add_compute_shader(compute_shader_handle(3));
     builder.add_graphics_shaders(vertex_shader_handle(1), {}, {}, {}, pixel_shader_handle(2));

@@ -24,7 +24,9 @@ using type = shader_bytecode_type;
 
 shader_bytecode bytes_of(type t, const std::string& text) { return shader_bytecode(t, text.data(), text.size()); }
 
-std::string text_of(const shader_bytecode& bytecode) { return std::string(bytecode.bytes.begin(), bytecode.bytes.end()); }
+std::string text_of(const shader_bytecode& bytecode) {
+    return std::string(bytecode.bytes.begin(), bytecode.bytes.end());
+}
 
 class mesh_shader_cache : public ::testing::Test {
 protected:

@@ -47,10 +47,14 @@ TEST(mesh_shader_compilation, profiles_and_types_give_the_target) {
         const char* target;
     };
     const target_case cases[] = {
-        {shader_type::pixel, profile::sm_5_0, "ps_5_0"},   {shader_type::vertex, profile::sm_5_1, "vs_5_1"},
-        {shader_type::hull, profile::sm_6_0, "hs_6_0"},    {shader_type::domain, profile::sm_6_1, "ds_6_1"},
-        {shader_type::geometry, profile::sm_6_2, "gs_6_2"}, {shader_type::compute, profile::sm_6_3, "cs_6_3"},
-        {shader_type::amplification, profile::sm_6_4, "as_6_4"}, {shader_type::mesh, profile::sm_6_5, "ms_6_5"},
+        {shader_type::pixel, profile::sm_5_0, "ps_5_0"},
+        {shader_type::vertex, profile::sm_5_1, "vs_5_1"},
+        {shader_type::hull, profile::sm_6_0, "hs_6_0"},
+        {shader_type::domain, profile::sm_6_1, "ds_6_1"},
+        {shader_type::geometry, profile::sm_6_2, "gs_6_2"},
+        {shader_type::compute, profile::sm_6_3, "cs_6_3"},
+        {shader_type::amplification, profile::sm_6_4, "as_6_4"},
+        {shader_type::mesh, profile::sm_6_5, "ms_6_5"},
         // A type outside the table has no prefix; the compilers reject it.
         {static_cast<shader_type>(8), profile::sm_6_0, "_6_0"},
     };

@@ -60,9 +60,8 @@ protected:
 
 TEST_F(mesh_dx_shader_compiler, profile_0_takes_the_default_and_shader_model_5_goes_through_d3dcompile2) {
     const std::string mapping = mapping_after([](dx_shader_compiler& compiler) {
-        const shader_bytecode code =
-            compiler.compile_shader(pixel_source, "main", shader_type::pixel, "sky", compilation_warning_mode::allow,
-                                    profile::none);
+        const shader_bytecode code = compiler.compile_shader(pixel_source, "main", shader_type::pixel, "sky",
+                                                             compilation_warning_mode::allow, profile::none);
         EXPECT_EQ(code.type, shader_bytecode_type::dxbc);
         EXPECT_FALSE(code.empty());
     });
@@ -129,8 +128,9 @@ TEST_F(mesh_dx_shader_compiler, with_bypass_every_shader_is_compiled_again_and_r
         const dx_shader_compiler compiler(&cache, profile::sm_5_0, u"", false, true, false);
         compiler.compile_shader(pixel_source, "main", shader_type::pixel, "s", compilation_warning_mode::allow,
                                 profile::none);
-        blob = cache.paths(shader_bytecode_type::dxbc, "s", "main", "ps_5_0_O3_strict_cm_udt",
-                           common_prelude() + profile_line(profile::sm_5_0) + pixel_source)
+        blob = cache
+                   .paths(shader_bytecode_type::dxbc, "s", "main", "ps_5_0_O3_strict_cm_udt",
+                          common_prelude() + profile_line(profile::sm_5_0) + pixel_source)
                    .bytecode;
     }
     ASSERT_TRUE(std::filesystem::exists(blob));
@@ -150,7 +150,9 @@ public:
         if (const char* value = std::getenv("XDG_DOCUMENTS_DIR")) saved_ = value;
         setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
     }
-    ~scoped_documents_folder() { saved_ ? setenv("XDG_DOCUMENTS_DIR", saved_->c_str(), 1) : unsetenv("XDG_DOCUMENTS_DIR"); }
+    ~scoped_documents_folder() {
+        saved_ ? setenv("XDG_DOCUMENTS_DIR", saved_->c_str(), 1) : unsetenv("XDG_DOCUMENTS_DIR");
+    }
 
 private:
     std::optional<std::string> saved_;
