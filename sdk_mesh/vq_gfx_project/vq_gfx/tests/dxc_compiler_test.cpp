@@ -150,6 +150,16 @@ TEST_F(mesh_dxc_compiler, a_failed_compilation_logs_and_throws_or_is_recorded_wh
         EXPECT_EQ(lines[1].first, level::error);
         EXPECT_EQ(lines[2], std::make_pair(level::error, std::string("Shader compilation failed broken")));
     }
+    {
+        // A type outside the table gives the target "_6_0", which the compiler rejects.
+        dxc_compiler compiler(&cache, false);
+        const std::string text = error_of([&] {
+            compile(compiler, pixel_source, "typeless", compilation_warning_mode::as_errors,
+                    static_cast<shader_type>(8));
+        });
+        EXPECT_EQ(text.find("HLSL shader compilation failed for typeless: "), 0u) << text;
+        EXPECT_NE(text.find("'_6_0'"), std::string::npos) << text;
+    }
     dxc_compiler tolerant(&cache, true);
     const shader_bytecode empty = compile(tolerant, broken_source, "broken");
     EXPECT_TRUE(empty.empty());
