@@ -63,6 +63,8 @@ hlsl_compilation_outcome compile_hlsl(const hlsl_compilation& request) {
     // glslang has no front end for ray-tracing libraries: they are checked by
     // their entry declarations instead.
     if (is_library_profile(request.profile)) return compile_library_by_declarations(request);
+    // Nor for mesh and amplification shaders.
+    if (is_declared_stage_profile(request.profile)) return compile_stage_by_declarations(request);
     hlsl_compilation_outcome outcome;
     const auto stage = stage_of_profile(request.profile);
     if (!stage) {

@@ -11,6 +11,7 @@
 
 #include "platform/dxc/dxc.hpp"
 #include "platform/dxc/shader_container.hpp"
+#include "platform/dxc/shader_declarations.hpp"
 
 namespace platform::dxc {
 namespace {
@@ -399,6 +400,70 @@ hlsl_compilation_outcome compile_library_by_declarations(const hlsl_compilation&
                                                 {library_note_part_kind(), {note.begin(), note.end()}}});
     outcome.succeeded = true;
     return outcome;
+}
+
+bool is_declared_stage_profile(const std::string& profile) {
+    return profile.rfind("ms_", 0) == 0 || profile.rfind("as_", 0) == 0;
+}
+
+hlsl_compilation_outcome compile_stage_by_declarations(const hlsl_compilation& request) {
+    hlsl_compilation_outcome outcome;
+    std::string text;
+    if (!preprocess(request, text, outcome.messages)) return outcome;
+    if (request.warnings_are_errors && !outcome.messages.empty()) {
+        outcome.messages += request.source_name + ": error: warnings treated as errors (-WX)\n";
+        return outcome;
+    }
+    const scan_result scanned = scan(text);
+    auto fail = [&](int line, const std::string& why) {
+        outcome.messages += request.source_name + ":" + std::to_string(line) + ": error: " + why + "\n";
+        return outcome;
+    };
+    if (!scanned.error.empty()) return fail(scanned.error_line, scanned.error);
+    const bool mesh = request.profile.rfind("ms_", 0) == 0;
+    const std::string kind = mesh ? "mesh" : "amplification";
+    const auto& tokens = scanned.tokens;
+    // The entry: its name at file scope right before its parameter list,
+    // then a body. The attributes are those since the previous declaration.
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].brace_depth != 0 || tokens[i].kind != token::identifier ||
+            tokens[i].text != request.entry_point || !is_punctuation(tokens, i + 1, '('))
+            continue;
+        std::size_t j = i + 1;
+        for (int depth = 0; j < tokens.size(); ++j) {
+            if (is_punctuation(tokens, j, '(')) ++depth;
+            if (is_punctuation(tokens, j, ')') && --depth == 0) break;
+        }
+        while (j < tokens.size() && !is_punctuation(tokens, j, '{') && !is_punctuation(tokens, j, ';')) ++j;
+        if (!is_punctuation(tokens, j, '{')) continue;  // a declaration; the definition may follow
+        std::set<std::string> attributes;
+        for (std::size_t k = i; k-- > 0;) {
+            if (tokens[k].brace_depth == 0 && (is_punctuation(tokens, k, ';') || is_punctuation(tokens, k, '}')))
+                break;
+            if (tokens[k].kind == token::identifier) attributes.insert(tokens[k].text);
+        }
+        if (!attributes.count("numthreads"))
+            return fail(tokens[i].line, kind + " entry '" + request.entry_point + "' has no [numthreads] attribute");
+        if (mesh && !attributes.count("outputtopology"))
+            return fail(tokens[i].line, "mesh entry '" + request.entry_point + "' has no [outputtopology] attribute");
+        entry_scan found;
+        found.entries.push_back({request.entry_point, kind});
+        found.bodies.push_back(j);
+        const std::string note = request.source_name + ": note: " + kind +
+                                 " shader not compiled for real: the compiler stand-in checks mesh and amplification "
+                                 "shaders by their declarations only; entry: " +
+                                 request.entry_point + "\n";
+        OutputDebugStringA(note.c_str());
+        outcome.container = write_shader_container(
+            {{hlsl::DFCC_DXIL, {}},
+             {declarations_part_kind(),
+              write_declarations_part(scan_shader_declarations(request.source, request.profile))},
+             {library_bindings_part_kind(), bindings_part(tokens, found)},
+             {library_note_part_kind(), {note.begin(), note.end()}}});
+        outcome.succeeded = true;
+        return outcome;
+    }
+    return fail(1, "entry point '" + request.entry_point + "' is not defined");
 }
 
 std::optional<std::vector<library_entry>> read_library_exports_part(const std::vector<std::uint8_t>& bytes) {

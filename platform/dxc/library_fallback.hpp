@@ -56,6 +56,17 @@ std::vector<library_binding> read_library_bindings_part(const std::vector<std::u
 
 hlsl_compilation_outcome compile_library_by_declarations(const hlsl_compilation& request);
 
+// Mesh and amplification shaders ("ms_*", "as_*") have no glslang front end
+// either. They take the same declaration-based path: the preprocessed
+// source must be plausible, and the entry point must be defined at file
+// scope with a body and a [numthreads] attribute (a mesh shader also with
+// [outputtopology]). The container holds an empty code part, the
+// declarations part, a bindings part listing what the entry's body names
+// (under the entry's name) and the note part; the note also goes to the
+// debugger output, never into the messages.
+bool is_declared_stage_profile(const std::string& profile);
+hlsl_compilation_outcome compile_stage_by_declarations(const hlsl_compilation& request);
+
 // The entries of a library container; nothing when the bytes are no
 // container or hold no exports part.
 std::optional<std::vector<library_entry>> read_library_exports_part(const std::vector<std::uint8_t>& bytes);

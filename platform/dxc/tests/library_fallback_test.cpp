@@ -6,6 +6,7 @@
 #include "platform/dxc/hlsl_compilation.hpp"
 #include "platform/dxc/library_fallback.hpp"
 #include "platform/dxc/shader_container.hpp"
+#include "platform/dxc/shader_declarations.hpp"
 #include "platform/win32/win32.hpp"
 
 namespace {
@@ -184,6 +185,95 @@ TEST(dxc_library_fallback, exports_are_read_only_from_well_formed_parts) {
     const std::uint8_t garbage[] = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_FALSE(platform::dxc::read_library_exports(garbage, sizeof garbage));
     EXPECT_FALSE(platform::dxc::read_library_exports(nullptr, 0));
+}
+
+}  // namespace
+
+namespace {
+
+const char* mesh_shader = R"(
+StructuredBuffer<float4> Positions : register(t1, space2);
+Texture2D<float4> Unused : register(t0);
+struct VertexOut { float4 position : SV_Position; float2 TexCoord : TEXCOORD0; };
+[outputtopology("triangle")]
+[numthreads(3, 1, 1)]
+void main(uint i : SV_GroupIndex, out vertices VertexOut verts[3], out indices uint3 tris[1])
+{
+    SetMeshOutputCounts(3, 1);
+    verts[i].position = Positions[i];
+    verts[i].TexCoord = float2(0, 0);
+    if (i == 0) tris[0] = uint3(0, 1, 2);
+}
+)";
+
+hlsl_compilation stage_request(std::string source, const char* profile) {
+    hlsl_compilation request;
+    request.source = std::move(source);
+    request.source_name = "no filename";
+    request.entry_point = "main";
+    request.profile = profile;
+    request.warnings_are_errors = true;
+    return request;
+}
+
+TEST(dxc_declared_stages, mesh_shaders_are_checked_by_their_declarations_and_say_so) {
+    platform::win32::clear_debug_output();
+    const hlsl_compilation_outcome outcome = platform::dxc::compile_hlsl(stage_request(mesh_shader, "ms_6_5"));
+    ASSERT_TRUE(outcome.succeeded) << outcome.messages;
+    EXPECT_TRUE(outcome.messages.empty()) << outcome.messages;
+    EXPECT_NE(platform::win32::debug_output().find("no filename: note: mesh shader not compiled for real"),
+              std::string::npos);
+    platform::win32::clear_debug_output();
+    const auto parts = platform::dxc::read_shader_container(outcome.container.data(), outcome.container.size());
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 4u);
+    EXPECT_EQ(parts->at(0).kind, hlsl::DFCC_DXIL);
+    EXPECT_TRUE(parts->at(0).bytes.empty());
+    EXPECT_EQ(parts->at(1).kind, platform::dxc::declarations_part_kind());
+    EXPECT_EQ(platform::dxc::read_declarations_part(parts->at(1).bytes).profile, "ms_6_5");
+    // The body names Positions, not Unused.
+    const auto bindings = platform::dxc::read_library_bindings(outcome.container.data(), outcome.container.size());
+    ASSERT_TRUE(bindings);
+    ASSERT_EQ(bindings->size(), 1u);
+    EXPECT_EQ(bindings->at(0).entry, "main");
+    EXPECT_EQ(bindings->at(0).name, "Positions");
+    EXPECT_EQ(bindings->at(0).desc.BindPoint, 1u);
+    EXPECT_EQ(bindings->at(0).desc.Space, 2u);
+    EXPECT_EQ(parts->at(3).kind, platform::dxc::library_note_part_kind());
+    // Not a library: no exports part.
+    EXPECT_EQ(entries_of(outcome), "no exports part");
+}
+
+TEST(dxc_declared_stages, entries_without_their_attributes_or_body_fail_with_a_located_message) {
+    struct failing_case {
+        const char* source;
+        const char* profile;
+        const char* message;
+    };
+    const failing_case cases[] = {
+        {"[numthreads(1, 1, 1)]\nvoid main() {}\n", "ms_6_5",
+         "no filename:2: error: mesh entry 'main' has no [outputtopology] attribute"},
+        {"[outputtopology(\"triangle\")]\nvoid main() {}\n", "ms_6_5",
+         "no filename:2: error: mesh entry 'main' has no [numthreads] attribute"},
+        {"void main();\n", "as_6_5", "no filename:1: error: entry point 'main' is not defined"},
+        {"[numthreads(1, 1, 1)] void other() {}\n", "as_6_5",
+         "no filename:1: error: entry point 'main' is not defined"},
+        {"[numthreads(1, 1, 1)] void main() {\n", "as_6_5", "no filename:1: error: '{' is never closed"},
+    };
+    for (const auto& c : cases) {
+        const hlsl_compilation_outcome outcome = platform::dxc::compile_hlsl(stage_request(c.source, c.profile));
+        EXPECT_FALSE(outcome.succeeded) << c.source;
+        EXPECT_EQ(outcome.messages, std::string(c.message) + "\n") << c.source;
+    }
+    // An amplification shader needs no output topology.
+    const hlsl_compilation_outcome amplification = platform::dxc::compile_hlsl(stage_request(
+        "groupshared uint p;\n[numthreads(32, 1, 1)]\nvoid main() { DispatchMesh(1, 1, 1, p); }\n", "as_6_5"));
+    EXPECT_TRUE(amplification.succeeded) << amplification.messages;
+    platform::win32::clear_debug_output();
+    EXPECT_TRUE(platform::dxc::is_declared_stage_profile("ms_6_5"));
+    EXPECT_TRUE(platform::dxc::is_declared_stage_profile("as_6_6"));
+    EXPECT_FALSE(platform::dxc::is_declared_stage_profile("ps_6_5"));
+    EXPECT_FALSE(platform::dxc::is_declared_stage_profile("lib_6_3"));
 }
 
 }  // namespace

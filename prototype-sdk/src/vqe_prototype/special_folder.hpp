@@ -1,15 +1,13 @@
 #pragma once
 // Sub-folders of the user's special folders (documents, pictures), created
-// when missing.
+// when missing; the lookup itself is the SDK's (vq_std::get_special_folder).
 #include <string>
+
+#include "sdk/vq_std/special_folder.hpp"
 
 namespace vqe_prototype {
 
-// The path of `sub_folder` (backslashes separate folders) inside the special
-// folder `csidl`, without a trailing separator; created when it does not
-// exist. Any failure of the shell throws std::runtime_error
-// "SHGetFolderPathAndSubDir".
-std::wstring get_special_folder(int csidl, const std::wstring& sub_folder);
+using vq_std::get_special_folder;
 
 // get_special_folder of the pictures folder (39).
 std::wstring get_pictures_folder(const std::wstring& sub_folder);

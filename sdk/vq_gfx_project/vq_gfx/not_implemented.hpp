@@ -1,9 +1,3 @@
 #pragma once
-// Interface operations that an implementation does not provide throw
-// std::logic_error "not implemented": a caller reaching one has asked a
-// backend for something it cannot do, and nothing has changed.
-namespace vq_gfx {
-
-[[noreturn]] void throw_not_implemented();
-
-}  // namespace vq_gfx
+// Shared with the mesh-shader SDK; defined once in vq_shared.
+#include "sdk/vq_shared/not_implemented.hpp"

@@ -29,41 +29,8 @@ void write_list_file(const std::string& folder, const char* file_name, const std
 
 }  // namespace
 
-std::uint64_t hash_source_text(std::uint64_t hash, std::string_view text) {
-    vq_std::security::fnv1_hasher hasher;
-    hasher.value = hash;
-    std::size_t start = 0;
-    for (std::size_t pair = text.find("\r\n"); pair != std::string_view::npos; pair = text.find("\r\n", pair + 2)) {
-        hasher.update(text.data() + start, pair - start);
-        start = pair + 1;  // the '\n' opens the next piece
-    }
-    hasher.update(text.data() + start, text.size() - start);
-    return hasher.value;
-}
-
 void write_file_replacing(const std::string& path, const void* data, std::size_t size) {
-    const std::filesystem::path target = vq_std::native_path(path);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    bool written = false;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (file) {
-            if (size != 0) file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-            file.flush();
-            written = static_cast<bool>(file);
-        }
-    }
-    std::error_code error;
-    if (written) written = std::filesystem::file_size(temporary, error) == size && !error;
-    if (written) {
-        std::filesystem::rename(temporary, target, error);
-        written = !error;
-    }
-    if (!written) {
-        std::filesystem::remove(temporary, error);
-        throw std::runtime_error("Failed to write file " + path);
-    }
+    write_file_replacing(vq_std::native_path(path), data, size, path);
 }
 
 shader_cache::shader_cache(std::string folder, bool enabled, bool ignore_existing, bool write_logs)

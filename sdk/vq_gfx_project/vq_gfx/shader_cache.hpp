@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sdk/vq_gfx_project/vq_gfx/shader_compilation.hpp"
+#include "sdk/vq_shared/cache_file.hpp"
 
 namespace vq_gfx {
 
@@ -69,10 +70,6 @@ private:
     std::vector<std::string> failures_;
     std::vector<std::string> mappings_;
 };
-
-// FNV-1 over the text with every "\r\n" pair fed as "\n", without building a
-// normalised copy; a lone "\r" is fed as it is.
-std::uint64_t hash_source_text(std::uint64_t hash, std::string_view text);
 
 // Writes the bytes to `path` (Windows path text) through a temporary beside it
 // that replaces the file only once every byte has been written; throws

@@ -1,4 +1,4 @@
-#include "sdk/vq_gfx_project/vq_gfx/not_implemented.hpp"
+#include "sdk/vq_shared/not_implemented.hpp"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "sdk/vq_gfx_project/vq_gfx/debugger_log.hpp"
+#include "sdk/vq_shared/debugger_log.hpp"
 
 #include "platform/win32/win32.hpp"
 

@@ -1,4 +1,4 @@
-#include "sdk/vq_gfx_project/vq_gfx/binding_point.hpp"
+#include "sdk/vq_shared/binding_point.hpp"
 
 namespace vq_gfx {
 
