@@ -25,17 +25,6 @@ std::uint32_t read_u32(const std::uint8_t* data, std::size_t offset) {
     return value;
 }
 
-std::uint32_t bits_per_pixel(std::uint32_t f) {
-    if (f >= 1 && f <= 4) return 128;
-    if (f >= 5 && f <= 8) return 96;
-    if (f >= 9 && f <= 22) return 64;
-    if ((f >= 23 && f <= 47) || (f >= 67 && f <= 69) || (f >= 87 && f <= 93)) return 32;
-    if ((f >= 48 && f <= 59) || f == 85 || f == 86 || f == 115) return 16;
-    if ((f >= 60 && f <= 65) || (f >= 73 && f <= 78) || (f >= 82 && f <= 84) || (f >= 94 && f <= 99)) return 8;
-    if (f == 66) return 1;
-    if ((f >= 70 && f <= 72) || (f >= 79 && f <= 81)) return 4;
-    return 0;
-}
 
 // a * b, or nothing when the product does not fit 64 bits.
 bool multiply(std::uint64_t a, std::uint64_t b, std::uint64_t& out) { return !__builtin_mul_overflow(a, b, &out); }
@@ -92,6 +81,19 @@ DXGI_FORMAT match_masks(const rgb_row (&rows)[N], const dds_pixel_format& f) {
 
 }  // namespace
 
+std::uint32_t dds_bits_per_pixel(DXGI_FORMAT format) {
+    const std::uint32_t f = format;
+    if (f >= 1 && f <= 4) return 128;
+    if (f >= 5 && f <= 8) return 96;
+    if (f >= 9 && f <= 22) return 64;
+    if ((f >= 23 && f <= 47) || (f >= 67 && f <= 69) || (f >= 87 && f <= 93)) return 32;
+    if ((f >= 48 && f <= 59) || f == 85 || f == 86 || f == 115) return 16;
+    if ((f >= 60 && f <= 65) || (f >= 73 && f <= 78) || (f >= 82 && f <= 84) || (f >= 94 && f <= 99)) return 8;
+    if (f == 66) return 1;
+    if ((f >= 70 && f <= 72) || (f >= 79 && f <= 81)) return 4;
+    return 0;
+}
+
 DXGI_FORMAT dxgi_format_of_dds_pixel_format(const dds_pixel_format& format) {
     if (format.flags & ddpf_rgb) return match_masks(rgb_formats, format);
     if (format.flags & ddpf_luminance) return match_masks(luminance_formats, format);
@@ -109,7 +111,7 @@ dds_surface_layout dds_surface_layout_of(DXGI_FORMAT format, std::uint64_t width
     if (f == 68 || f == 69) return {(width + 1) / 2 * 4, height};
     if ((f >= 70 && f <= 72) || (f >= 79 && f <= 81)) return {blocks(width) * 8, blocks(height)};
     if ((f >= 73 && f <= 78) || (f >= 82 && f <= 84) || (f >= 94 && f <= 99)) return {blocks(width) * 16, blocks(height)};
-    return {(width * bits_per_pixel(f) + 7) / 8, height};
+    return {(width * dds_bits_per_pixel(format) + 7) / 8, height};
 }
 
 HRESULT fill_dds_subresources(std::int32_t& width, std::int32_t& height, std::int32_t& depth, std::int32_t mip_levels,

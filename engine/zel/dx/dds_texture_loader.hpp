@@ -33,6 +33,10 @@ constexpr std::uint32_t make_four_cc(char a, char b, char c, char d) {
            std::uint32_t(std::uint8_t(d)) << 24;
 }
 
+// Bits per pixel of a format as DDS files store it (block formats: the
+// block's average); 0 for formats a DDS file cannot hold.
+std::uint32_t dds_bits_per_pixel(DXGI_FORMAT format);
+
 // The DXGI format of a legacy pixel format; 0 (unknown) when none matches.
 DXGI_FORMAT dxgi_format_of_dds_pixel_format(const dds_pixel_format& format);
 
