@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <initializer_list>
+#include <utility>
 #include <new>
 #include <string>
 #include <vector>
@@ -44,6 +46,23 @@ struct texture_shape {
     bool cube = false;
 };
 
+// Creates the texture; a failed creation is logged, one line a field.
+template <class Texture, class Description, class Create>
+HRESULT create_logged(const Description& desc, const D3D11_SUBRESOURCE_DATA* records, ID3D11Resource** texture,
+                      Create create, const char* failure,
+                      std::initializer_list<std::pair<const char*, UINT>> fields) {
+    Texture* made = nullptr;
+    const HRESULT hr = create(&desc, records, &made);
+    if (hr < 0 || !made) {
+        log_line(failure);
+        for (const auto& [line, value] : fields) log_line(line, value);
+        return hr;
+    }
+    if (texture) *texture = made;
+    else made->Release();
+    return hr;
+}
+
 HRESULT create_native_texture(ID3D11Device* device, const texture_shape& shape,
                               const D3D11_SUBRESOURCE_DATA* records, ID3D11Resource** texture) {
     if (!device || !records) return E_POINTER;
@@ -52,19 +71,12 @@ HRESULT create_native_texture(ID3D11Device* device, const texture_shape& shape,
         case D3D11_RESOURCE_DIMENSION_TEXTURE1D: {
             const D3D11_TEXTURE1D_DESC desc{shape.width,        shape.mip_count, shape.array_size, shape.format,
                                             D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0};
-            ID3D11Texture1D* made = nullptr;
-            const HRESULT hr = device->CreateTexture1D(&desc, records, &made);
-            if (hr < 0 || !made) {
-                log_line("CreateTexture1D failed.");
-                log_line("Width: %1%", desc.Width);
-                log_line("MipLevels: %1%", desc.MipLevels);
-                log_line("ArraySize: %1%", desc.ArraySize);
-                log_line("Format: %1%", format);
-                return hr;
-            }
-            if (texture) *texture = made;
-            else made->Release();
-            return hr;
+            return create_logged<ID3D11Texture1D>(
+                desc, records, texture,
+                [device](auto... args) { return device->CreateTexture1D(args...); },
+                "CreateTexture1D failed.",
+                {{"Width: %1%", desc.Width}, {"MipLevels: %1%", desc.MipLevels},
+                 {"ArraySize: %1%", desc.ArraySize}, {"Format: %1%", format}});
         }
         case D3D11_RESOURCE_DIMENSION_TEXTURE2D: {
             const D3D11_TEXTURE2D_DESC desc{shape.width,
@@ -77,38 +89,22 @@ HRESULT create_native_texture(ID3D11Device* device, const texture_shape& shape,
                                             D3D11_BIND_SHADER_RESOURCE,
                                             0,
                                             shape.cube ? UINT(D3D11_RESOURCE_MISC_TEXTURECUBE) : 0u};
-            ID3D11Texture2D* made = nullptr;
-            const HRESULT hr = device->CreateTexture2D(&desc, records, &made);
-            if (hr < 0 || !made) {
-                log_line("CreateTexture2D failed.");
-                log_line("Width: %1%", desc.Width);
-                log_line("Height: %1%", desc.Height);
-                log_line("MipLevels: %1%", desc.MipLevels);
-                log_line("ArraySize: %1%", desc.ArraySize);
-                log_line("Format: %1%", format);
-                return hr;
-            }
-            if (texture) *texture = made;
-            else made->Release();
-            return hr;
+            return create_logged<ID3D11Texture2D>(
+                desc, records, texture,
+                [device](auto... args) { return device->CreateTexture2D(args...); },
+                "CreateTexture2D failed.",
+                {{"Width: %1%", desc.Width}, {"Height: %1%", desc.Height},
+                 {"MipLevels: %1%", desc.MipLevels}, {"ArraySize: %1%", desc.ArraySize}, {"Format: %1%", format}});
         }
         case D3D11_RESOURCE_DIMENSION_TEXTURE3D: {
             const D3D11_TEXTURE3D_DESC desc{shape.width,        shape.height, shape.depth, shape.mip_count, shape.format,
                                             D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0};
-            ID3D11Texture3D* made = nullptr;
-            const HRESULT hr = device->CreateTexture3D(&desc, records, &made);
-            if (hr < 0 || !made) {
-                log_line("CreateTexture3D failed.");
-                log_line("Width: %1%", desc.Width);
-                log_line("Height: %1%", desc.Height);
-                log_line("Depth: %1%", desc.Depth);
-                log_line("MipLevels: %1%", desc.MipLevels);
-                log_line("Format: %1%", format);
-                return hr;
-            }
-            if (texture) *texture = made;
-            else made->Release();
-            return hr;
+            return create_logged<ID3D11Texture3D>(
+                desc, records, texture,
+                [device](auto... args) { return device->CreateTexture3D(args...); },
+                "CreateTexture3D failed.",
+                {{"Width: %1%", desc.Width}, {"Height: %1%", desc.Height},
+                 {"Depth: %1%", desc.Depth}, {"MipLevels: %1%", desc.MipLevels}, {"Format: %1%", format}});
         }
         default: return E_FAIL;
     }
@@ -191,16 +187,7 @@ HRESULT create_from_header(ID3D11Device* device, const std::uint8_t* file, bool 
             default: return dds::not_supported;
         }
     } else {
-        dds::pixel_format pixel_format;
-        pixel_format.size = read_u32(file, 76);
-        pixel_format.flags = read_u32(file, 80);
-        pixel_format.four_cc = read_u32(file, 84);
-        pixel_format.rgb_bit_count = read_u32(file, 88);
-        pixel_format.red_mask = read_u32(file, 92);
-        pixel_format.green_mask = read_u32(file, 96);
-        pixel_format.blue_mask = read_u32(file, 100);
-        pixel_format.alpha_mask = read_u32(file, 104);
-        shape.format = dds::format_from_pixel_format(pixel_format);
+        shape.format = dds::format_from_pixel_format(zel::graphics::dx::read_dds_pixel_format(file));
         if (shape.format == DXGI_FORMAT_UNKNOWN) return dds::not_supported;
         if (flags & dds::flag_volume) {
             shape.dimension = D3D11_RESOURCE_DIMENSION_TEXTURE3D;

@@ -94,6 +94,19 @@ std::uint32_t dds_bits_per_pixel(DXGI_FORMAT format) {
     return 0;
 }
 
+dds_pixel_format read_dds_pixel_format(const std::uint8_t* file) {
+    dds_pixel_format format;
+    format.size = read_u32(file, 76);
+    format.flags = read_u32(file, 80);
+    format.four_cc = read_u32(file, 84);
+    format.rgb_bit_count = read_u32(file, 88);
+    format.red_mask = read_u32(file, 92);
+    format.green_mask = read_u32(file, 96);
+    format.blue_mask = read_u32(file, 100);
+    format.alpha_mask = read_u32(file, 104);
+    return format;
+}
+
 DXGI_FORMAT dxgi_format_of_dds_pixel_format(const dds_pixel_format& format) {
     if (format.flags & ddpf_rgb) return match_masks(rgb_formats, format);
     if (format.flags & ddpf_luminance) return match_masks(luminance_formats, format);
@@ -179,15 +192,7 @@ native_texture create_dds_texture_from_memory(texture_creation_function create, 
     const std::uint32_t header_depth = read_u32(data, 24);
     const std::uint32_t mip_count = read_u32(data, 28);
     const std::uint32_t caps2 = read_u32(data, 112);
-    dds_pixel_format pixel_format;
-    pixel_format.size = 32;
-    pixel_format.flags = read_u32(data, 80);
-    pixel_format.four_cc = read_u32(data, 84);
-    pixel_format.rgb_bit_count = read_u32(data, 88);
-    pixel_format.red_mask = read_u32(data, 92);
-    pixel_format.green_mask = read_u32(data, 96);
-    pixel_format.blue_mask = read_u32(data, 100);
-    pixel_format.alpha_mask = read_u32(data, 104);
+    const dds_pixel_format pixel_format = read_dds_pixel_format(data);
     const bool dx10 = (pixel_format.flags & ddpf_fourcc) && pixel_format.four_cc == make_four_cc('D', 'X', '1', '0');
     if (dx10 && size < dx10_header_end) return native_texture();
 

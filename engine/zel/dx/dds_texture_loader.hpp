@@ -22,6 +22,10 @@ struct dds_pixel_format {
     std::uint32_t alpha_mask = 0;
 };
 
+// The pixel-format record of a DDS file's header; `file` holds at least the
+// 128 bytes of magic and header.
+dds_pixel_format read_dds_pixel_format(const std::uint8_t* file);
+
 // Pixel-format flags.
 inline constexpr std::uint32_t ddpf_alpha = 0x2;
 inline constexpr std::uint32_t ddpf_fourcc = 0x4;
