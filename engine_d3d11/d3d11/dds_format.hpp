@@ -22,10 +22,7 @@ inline constexpr std::uint64_t dx10_data_offset = 148;
 
 inline constexpr std::uint32_t flag_height = 0x2;
 inline constexpr std::uint32_t flag_volume = 0x800000;
-inline constexpr std::uint32_t pixel_alpha = 0x2;
-inline constexpr std::uint32_t pixel_four_cc = 0x4;
-inline constexpr std::uint32_t pixel_rgb = 0x40;
-inline constexpr std::uint32_t pixel_luminance = 0x20000;
+inline constexpr std::uint32_t pixel_four_cc = zel::graphics::dx::ddpf_fourcc;
 inline constexpr std::uint32_t caps2_cube_map = 0x200;
 inline constexpr std::uint32_t caps2_all_faces = 0xFE00;
 inline constexpr std::uint32_t dx10_misc_texture_cube = 0x4;
