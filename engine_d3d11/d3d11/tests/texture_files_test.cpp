@@ -288,6 +288,13 @@ TEST_F(D3D11TextureFiles, TwentyFourBitImagesBecomeRgba) {
     std::vector<std::uint8_t> bgr(4 * 2 * 3);
     for (std::size_t i = 0; i < bgr.size(); ++i) bgr[i] = static_cast<std::uint8_t>(10 * i);
     const auto path = write_image("colours.bmp", GUID_ContainerFormatBmp, 4, 2, GUID_WICPixelFormat24bppBGR, 3, bgr);
+    {
+        std::ifstream in(path.string(), std::ios::binary);
+        const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        platform::wic::decoded_image decoded;
+        ASSERT_EQ(platform::wic::decode_image(file.data(), file.size(), decoded), S_OK);
+        ASSERT_EQ(decoded.format, GUID_WICPixelFormat24bppBGR);
+    }
     const auto texture = load_texture_2d(path, d->resources(), 0);
     ASSERT_EQ(texture->description().Format, DXGI_FORMAT_R8G8B8A8_UNORM);
     ASSERT_EQ(platform::d3d11::resource_byte_size(texture->native().get()), 4u * 2u * 4u);
@@ -298,6 +305,24 @@ TEST_F(D3D11TextureFiles, TwentyFourBitImagesBecomeRgba) {
         EXPECT_EQ(rgba[p * 4 + 2], bgr[p * 3 + 0]) << p;
         EXPECT_EQ(rgba[p * 4 + 3], 255) << p;
     }
+}
+
+TEST_F(D3D11TextureFiles, FormatsTheDeviceCannotSampleBecomeRgba) {
+    const std::vector<std::uint8_t> gray = {10, 20, 30, 40};
+    const auto path = write_image("gray.png", GUID_ContainerFormatPng, 2, 2, GUID_WICPixelFormat8bppGray, 1, gray);
+    EXPECT_EQ(load_texture_2d(path, d->resources(), 0)->description().Format, DXGI_FORMAT_R8_UNORM);
+
+    auto description = machine(1, D3D_FEATURE_LEVEL_11_0);
+    description.adapters[0].features.d3d11.format_support = {{DXGI_FORMAT_R8_UNORM, 0}};
+    device_setup without_r8(description);
+    const device other(without_r8.parameters);
+    const auto texture = load_texture_2d(path, other.resources(), 0);
+    ASSERT_EQ(texture->description().Format, DXGI_FORMAT_R8G8B8A8_UNORM);
+    const auto* rgba = reinterpret_cast<const std::uint8_t*>(platform::d3d11::resource_bytes(texture->native().get()));
+    for (std::size_t p = 0; p < 4; ++p)
+        EXPECT_EQ(std::vector<std::uint8_t>(rgba + p * 4, rgba + p * 4 + 4),
+                  (std::vector<std::uint8_t>{gray[p], gray[p], gray[p], 255}))
+            << p;
 }
 
 TEST_F(D3D11TextureFiles, ImagingLoaderArgumentChecks) {
