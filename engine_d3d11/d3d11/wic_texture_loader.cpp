@@ -11,76 +11,12 @@
 namespace zel::inline d3d11 {
 namespace {
 
-struct direct_row {
-    const GUID* wic;
-    DXGI_FORMAT dxgi;
-};
-
-// Searched in this order.
-const direct_row direct_formats[] = {
-    {&GUID_WICPixelFormat128bppRGBAFloat, DXGI_FORMAT(2)},
-    {&GUID_WICPixelFormat64bppRGBAHalf, DXGI_FORMAT(10)},
-    {&GUID_WICPixelFormat64bppRGBA, DXGI_FORMAT(11)},
-    {&GUID_WICPixelFormat32bppRGBA, DXGI_FORMAT(28)},
-    {&GUID_WICPixelFormat32bppBGRA, DXGI_FORMAT(87)},
-    {&GUID_WICPixelFormat32bppBGR, DXGI_FORMAT(88)},
-    {&GUID_WICPixelFormat32bppRGBA1010102XR, DXGI_FORMAT(89)},
-    {&GUID_WICPixelFormat32bppRGBA1010102, DXGI_FORMAT(24)},
-    {&GUID_WICPixelFormat32bppRGBE, DXGI_FORMAT(67)},
-    {&GUID_WICPixelFormat32bppGrayFloat, DXGI_FORMAT(41)},
-    {&GUID_WICPixelFormat16bppGrayHalf, DXGI_FORMAT(54)},
-    {&GUID_WICPixelFormat16bppGray, DXGI_FORMAT(56)},
-    {&GUID_WICPixelFormat8bppGray, DXGI_FORMAT(61)},
-    {&GUID_WICPixelFormat8bppAlpha, DXGI_FORMAT(65)},
-};
-
-struct conversion_row {
-    const GUID* from;
-    const GUID* to;
-};
-
-// Searched in this order. The 16-bit colour formats widen to 32bppRGBA, so
-// the direct table needs no 16-bit colour rows.
-const conversion_row conversions[] = {
-    {&GUID_WICPixelFormatBlackWhite, &GUID_WICPixelFormat8bppGray},
-    {&GUID_WICPixelFormat1bppIndexed, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat2bppIndexed, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat4bppIndexed, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat8bppIndexed, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat2bppGray, &GUID_WICPixelFormat8bppGray},
-    {&GUID_WICPixelFormat4bppGray, &GUID_WICPixelFormat8bppGray},
-    {&GUID_WICPixelFormat16bppGrayFixedPoint, &GUID_WICPixelFormat16bppGrayHalf},
-    {&GUID_WICPixelFormat32bppGrayFixedPoint, &GUID_WICPixelFormat32bppGrayFloat},
-    {&GUID_WICPixelFormat16bppBGR555, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat16bppBGRA5551, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat16bppBGR565, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat32bppBGR101010, &GUID_WICPixelFormat32bppRGBA1010102},
-    {&GUID_WICPixelFormat24bppBGR, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat24bppRGB, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat32bppPBGRA, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat32bppPRGBA, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat48bppRGB, &GUID_WICPixelFormat64bppRGBA},
-    {&GUID_WICPixelFormat48bppBGR, &GUID_WICPixelFormat64bppRGBA},
-    {&GUID_WICPixelFormat64bppBGRA, &GUID_WICPixelFormat64bppRGBA},
-    {&GUID_WICPixelFormat64bppPRGBA, &GUID_WICPixelFormat64bppRGBA},
-    {&GUID_WICPixelFormat64bppPBGRA, &GUID_WICPixelFormat64bppRGBA},
-    {&GUID_WICPixelFormat48bppRGBFixedPoint, &GUID_WICPixelFormat64bppRGBAHalf},
-    {&GUID_WICPixelFormat48bppBGRFixedPoint, &GUID_WICPixelFormat64bppRGBAHalf},
-    {&GUID_WICPixelFormat64bppRGBAFixedPoint, &GUID_WICPixelFormat64bppRGBAHalf},
-    {&GUID_WICPixelFormat64bppBGRAFixedPoint, &GUID_WICPixelFormat64bppRGBAHalf},
-    {&GUID_WICPixelFormat64bppRGBFixedPoint, &GUID_WICPixelFormat64bppRGBAHalf},
-    {&GUID_WICPixelFormat64bppRGBHalf, &GUID_WICPixelFormat64bppRGBAHalf},
-    {&GUID_WICPixelFormat48bppRGBHalf, &GUID_WICPixelFormat64bppRGBAHalf},
-    {&GUID_WICPixelFormat128bppPRGBAFloat, &GUID_WICPixelFormat128bppRGBAFloat},
-    {&GUID_WICPixelFormat128bppRGBFloat, &GUID_WICPixelFormat128bppRGBAFloat},
-    {&GUID_WICPixelFormat128bppRGBAFixedPoint, &GUID_WICPixelFormat128bppRGBAFloat},
-    {&GUID_WICPixelFormat128bppRGBFixedPoint, &GUID_WICPixelFormat128bppRGBAFloat},
-    {&GUID_WICPixelFormat32bppCMYK, &GUID_WICPixelFormat32bppRGBA},
-    {&GUID_WICPixelFormat64bppCMYK, &GUID_WICPixelFormat64bppRGBA},
-    {&GUID_WICPixelFormat40bppCMYKAlpha, &GUID_WICPixelFormat64bppRGBA},
-    {&GUID_WICPixelFormat80bppCMYKAlpha, &GUID_WICPixelFormat64bppRGBA},
-    {&GUID_WICPixelFormat96bppRGBFixedPoint, &GUID_WICPixelFormat128bppRGBAFloat},
-};
+// The tables are the Direct3D 12 loader's but for the 16-bit colour
+// formats, which this loader widens to 32bppRGBA instead of using them.
+bool widened_16_bit_colour(REFWICPixelFormatGUID format) {
+    return format == GUID_WICPixelFormat16bppBGR555 || format == GUID_WICPixelFormat16bppBGRA5551 ||
+           format == GUID_WICPixelFormat16bppBGR565;
+}
 
 // The longest side a texture may have on the device.
 std::uint32_t feature_level_limit(ID3D11Device* device) {
@@ -190,15 +126,13 @@ HRESULT create_texture_from_frame(ID3D11Device* device, IWICImagingFactory* fact
 }  // namespace
 
 DXGI_FORMAT dxgi_format_of_wic_format(REFWICPixelFormatGUID format) {
-    for (const direct_row& row : direct_formats)
-        if (*row.wic == format) return row.dxgi;
-    return DXGI_FORMAT_UNKNOWN;
+    return widened_16_bit_colour(format) ? DXGI_FORMAT_UNKNOWN
+                                         : zel::graphics::dx::dxgi_format_of_wic_pixel_format(format);
 }
 
 const GUID* wic_conversion_target(REFWICPixelFormatGUID format) {
-    for (const conversion_row& row : conversions)
-        if (*row.from == format) return row.to;
-    return nullptr;
+    return widened_16_bit_colour(format) ? &GUID_WICPixelFormat32bppRGBA
+                                         : zel::graphics::dx::wic_conversion_target(format);
 }
 
 HRESULT create_wic_texture_from_memory(ID3D11Device* device, const std::uint8_t* data, std::size_t size,

@@ -334,9 +334,18 @@ TEST_F(D3D11TextureFiles, ImagingLoaderArgumentChecks) {
     EXPECT_EQ(create_wic_texture_from_memory(d->native(), &byte, std::size_t{1} << 32, &raw, 0),
               dds::file_too_large);
     EXPECT_EQ(raw, nullptr);
-    EXPECT_EQ(dxgi_format_of_wic_format(GUID_WICPixelFormat16bppBGR565), DXGI_FORMAT_UNKNOWN);
-    EXPECT_EQ(*wic_conversion_target(GUID_WICPixelFormat16bppBGR565), GUID_WICPixelFormat32bppRGBA);
+}
+
+TEST(D3D11WicFormats, SixteenBitColourWidensToRgba) {
+    for (const GUID* format :
+         {&GUID_WICPixelFormat16bppBGR555, &GUID_WICPixelFormat16bppBGRA5551, &GUID_WICPixelFormat16bppBGR565}) {
+        EXPECT_EQ(dxgi_format_of_wic_format(*format), DXGI_FORMAT_UNKNOWN);
+        EXPECT_EQ(*wic_conversion_target(*format), GUID_WICPixelFormat32bppRGBA);
+    }
+    EXPECT_EQ(dxgi_format_of_wic_format(GUID_WICPixelFormat8bppAlpha), DXGI_FORMAT_A8_UNORM);
     EXPECT_EQ(wic_conversion_target(GUID_WICPixelFormat32bppRGBA), nullptr);
+    EXPECT_EQ(*wic_conversion_target(GUID_WICPixelFormat48bppRGBHalf), GUID_WICPixelFormat64bppRGBAHalf);
+    EXPECT_EQ(wic_conversion_target(GUID_WICPixelFormatDontCare), nullptr);
 }
 
 TEST_F(D3D11TextureFiles, ThreadsLoadingTheirFirstImagesShareOneFactory) {
