@@ -8,6 +8,7 @@
 
 namespace zel::inline d3d11 {
 
+class device_context;
 class resource_view_manager;
 
 class resource : public device_child {
@@ -18,6 +19,10 @@ public:
     // Null for resources that make no views.
     virtual resource_view_manager* views() const = 0;
     virtual native_handle<ID3D11Resource> native_resource() const = 0;
+
+    // Copies the whole source into this resource on the context (the
+    // context's CopyResource, this resource the destination).
+    void copy_from(const resource& source, device_context& context) const;
 };
 
 }  // namespace zel::d3d11

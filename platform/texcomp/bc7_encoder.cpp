@@ -463,13 +463,9 @@ std::array<int, 64> partitions_by_spread(const pixels& block, int channel_count)
     for (int partition = 0; partition < 64; ++partition) {
         const std::uint16_t mask1 = bptc_partitions2[partition];
         float sum[4] = {};
-        float square = 0.0f;
         for (int p = 0; p < 16; ++p) {
             if (!((mask1 >> p) & 1)) continue;
-            for (int c = 0; c < channel_count; ++c) {
-                sum[c] += block[p][c];
-                square += block[p][c] * block[p][c];
-            }
+            for (int c = 0; c < channel_count; ++c) sum[c] += block[p][c];
         }
         const auto count1 = static_cast<float>(__builtin_popcount(mask1));
         const float count0 = 16.0f - count1;

@@ -25,17 +25,6 @@ std::uint32_t read_u32(const std::uint8_t* data, std::size_t offset) {
     return value;
 }
 
-std::uint32_t bits_per_pixel(std::uint32_t f) {
-    if (f >= 1 && f <= 4) return 128;
-    if (f >= 5 && f <= 8) return 96;
-    if (f >= 9 && f <= 22) return 64;
-    if ((f >= 23 && f <= 47) || (f >= 67 && f <= 69) || (f >= 87 && f <= 93)) return 32;
-    if ((f >= 48 && f <= 59) || f == 85 || f == 86 || f == 115) return 16;
-    if ((f >= 60 && f <= 65) || (f >= 73 && f <= 78) || (f >= 82 && f <= 84) || (f >= 94 && f <= 99)) return 8;
-    if (f == 66) return 1;
-    if ((f >= 70 && f <= 72) || (f >= 79 && f <= 81)) return 4;
-    return 0;
-}
 
 // a * b, or nothing when the product does not fit 64 bits.
 bool multiply(std::uint64_t a, std::uint64_t b, std::uint64_t& out) { return !__builtin_mul_overflow(a, b, &out); }
@@ -92,6 +81,32 @@ DXGI_FORMAT match_masks(const rgb_row (&rows)[N], const dds_pixel_format& f) {
 
 }  // namespace
 
+std::uint32_t dds_bits_per_pixel(DXGI_FORMAT format) {
+    const std::uint32_t f = format;
+    if (f >= 1 && f <= 4) return 128;
+    if (f >= 5 && f <= 8) return 96;
+    if (f >= 9 && f <= 22) return 64;
+    if ((f >= 23 && f <= 47) || (f >= 67 && f <= 69) || (f >= 87 && f <= 93)) return 32;
+    if ((f >= 48 && f <= 59) || f == 85 || f == 86 || f == 115) return 16;
+    if ((f >= 60 && f <= 65) || (f >= 73 && f <= 78) || (f >= 82 && f <= 84) || (f >= 94 && f <= 99)) return 8;
+    if (f == 66) return 1;
+    if ((f >= 70 && f <= 72) || (f >= 79 && f <= 81)) return 4;
+    return 0;
+}
+
+dds_pixel_format read_dds_pixel_format(const std::uint8_t* file) {
+    dds_pixel_format format;
+    format.size = read_u32(file, 76);
+    format.flags = read_u32(file, 80);
+    format.four_cc = read_u32(file, 84);
+    format.rgb_bit_count = read_u32(file, 88);
+    format.red_mask = read_u32(file, 92);
+    format.green_mask = read_u32(file, 96);
+    format.blue_mask = read_u32(file, 100);
+    format.alpha_mask = read_u32(file, 104);
+    return format;
+}
+
 DXGI_FORMAT dxgi_format_of_dds_pixel_format(const dds_pixel_format& format) {
     if (format.flags & ddpf_rgb) return match_masks(rgb_formats, format);
     if (format.flags & ddpf_luminance) return match_masks(luminance_formats, format);
@@ -109,7 +124,7 @@ dds_surface_layout dds_surface_layout_of(DXGI_FORMAT format, std::uint64_t width
     if (f == 68 || f == 69) return {(width + 1) / 2 * 4, height};
     if ((f >= 70 && f <= 72) || (f >= 79 && f <= 81)) return {blocks(width) * 8, blocks(height)};
     if ((f >= 73 && f <= 78) || (f >= 82 && f <= 84) || (f >= 94 && f <= 99)) return {blocks(width) * 16, blocks(height)};
-    return {(width * bits_per_pixel(f) + 7) / 8, height};
+    return {(width * dds_bits_per_pixel(format) + 7) / 8, height};
 }
 
 HRESULT fill_dds_subresources(std::int32_t& width, std::int32_t& height, std::int32_t& depth, std::int32_t mip_levels,
@@ -177,15 +192,7 @@ native_texture create_dds_texture_from_memory(texture_creation_function create, 
     const std::uint32_t header_depth = read_u32(data, 24);
     const std::uint32_t mip_count = read_u32(data, 28);
     const std::uint32_t caps2 = read_u32(data, 112);
-    dds_pixel_format pixel_format;
-    pixel_format.size = 32;
-    pixel_format.flags = read_u32(data, 80);
-    pixel_format.four_cc = read_u32(data, 84);
-    pixel_format.rgb_bit_count = read_u32(data, 88);
-    pixel_format.red_mask = read_u32(data, 92);
-    pixel_format.green_mask = read_u32(data, 96);
-    pixel_format.blue_mask = read_u32(data, 100);
-    pixel_format.alpha_mask = read_u32(data, 104);
+    const dds_pixel_format pixel_format = read_dds_pixel_format(data);
     const bool dx10 = (pixel_format.flags & ddpf_fourcc) && pixel_format.four_cc == make_four_cc('D', 'X', '1', '0');
     if (dx10 && size < dx10_header_end) return native_texture();
 

@@ -22,6 +22,10 @@ struct dds_pixel_format {
     std::uint32_t alpha_mask = 0;
 };
 
+// The pixel-format record of a DDS file's header; `file` holds at least the
+// 128 bytes of magic and header.
+dds_pixel_format read_dds_pixel_format(const std::uint8_t* file);
+
 // Pixel-format flags.
 inline constexpr std::uint32_t ddpf_alpha = 0x2;
 inline constexpr std::uint32_t ddpf_fourcc = 0x4;
@@ -32,6 +36,10 @@ constexpr std::uint32_t make_four_cc(char a, char b, char c, char d) {
     return std::uint32_t(std::uint8_t(a)) | std::uint32_t(std::uint8_t(b)) << 8 | std::uint32_t(std::uint8_t(c)) << 16 |
            std::uint32_t(std::uint8_t(d)) << 24;
 }
+
+// Bits per pixel of a format as DDS files store it (block formats: the
+// block's average); 0 for formats a DDS file cannot hold.
+std::uint32_t dds_bits_per_pixel(DXGI_FORMAT format);
 
 // The DXGI format of a legacy pixel format; 0 (unknown) when none matches.
 DXGI_FORMAT dxgi_format_of_dds_pixel_format(const dds_pixel_format& format);
