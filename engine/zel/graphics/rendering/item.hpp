@@ -18,6 +18,7 @@ namespace zel::graphics::rendering {
 class camera;
 class decal;
 class light;
+class particle_force_parameters;
 class particle_system;
 
 class item {
@@ -45,6 +46,10 @@ public:
     std::shared_ptr<parameter_node> parameters;
     // Filled by other parts of the renderer.
     std::uint64_t reserved[3] = {0, 0, 0};
+    // Set when the item is a force of a particle or fluid system: the
+    // system's force settings and the item's position among its forces.
+    particle_force_parameters* force_owner = nullptr;
+    std::size_t force_index = 0;
 };
 
 }  // namespace zel::graphics::rendering

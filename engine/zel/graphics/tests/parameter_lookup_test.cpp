@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/zel/graphics/parameter_lookup.hpp"
+#include "engine/zel/math/vector.hpp"
 
 namespace {
 
@@ -95,3 +96,86 @@ TEST_F(ParameterLookup, ValueAtATimeOrNotFoundByName) {
 }
 
 }  // namespace
+
+// The required reader and its defaulting companion over the four value
+// types builders read: what a constant, an animated and a replaced child
+// give, and what a missing child does.
+template <class T>
+struct reader_case;
+template <>
+struct reader_case<int> {
+    static int constant() { return 7; }
+    static int at(float t) { return static_cast<int>(t * 10.0f); }
+    static int replacement() { return -3; }
+    static int fallback() { return 42; }
+};
+template <>
+struct reader_case<float> {
+    static float constant() { return 0.5f; }
+    static float at(float t) { return 2.0f * t + 1.0f; }
+    static float replacement() { return -8.25f; }
+    static float fallback() { return 1.0f; }
+};
+template <>
+struct reader_case<bool> {
+    static bool constant() { return true; }
+    static bool at(float t) { return t >= 1.0f && t < 2.0f; }
+    static bool replacement() { return false; }
+    static bool fallback() { return true; }
+};
+template <>
+struct reader_case<zel::math::vector<float, 3>> {
+    using v3 = zel::math::vector<float, 3>;
+    static v3 constant() { return v3{{1.0f, 2.0f, 3.0f}}; }
+    static v3 at(float t) { return v3{{t, -t, 2.0f * t}}; }
+    static v3 replacement() { return v3{{0.0f, 9.0f, 0.0f}}; }
+    static v3 fallback() { return v3{{0.0f, 1.0f, 0.0f}}; }
+};
+
+template <class T>
+class ParameterReaders : public ::testing::Test {
+protected:
+    using c = reader_case<T>;
+    ParameterReaders() {
+        node.set_child(fixed, std::make_shared<parameter_node>(std::make_shared<basic_parameter_source<T>>(c::constant())));
+        node.set_child(animated, std::make_shared<parameter_node>(std::make_shared<timeline_source<T>>(&c::at)));
+    }
+    zel::symbol_table symbols;
+    zel::symbol fixed = symbols.get("fixed");
+    zel::symbol animated = symbols.get("animated");
+    zel::symbol absent = symbols.get("radial_decay");
+    parameter_node node;
+};
+
+using reader_types = ::testing::Types<int, float, bool, zel::math::vector<float, 3>>;
+TYPED_TEST_SUITE(ParameterReaders, reader_types);
+
+TYPED_TEST(ParameterReaders, ConstantAnimatedReplacedAndMissingChildren) {
+    using c = reader_case<TypeParam>;
+    auto& symbols = this->symbols;
+    const parameter<TypeParam> fixed = require_parameter<TypeParam>(this->node, this->fixed, symbols);
+    for (float t : {0.0f, 1.5f, 1000.0f}) EXPECT_EQ(fixed.source()->value(t), c::constant()) << t;
+    EXPECT_TRUE(fixed.source()->is_constant());
+
+    parameter<TypeParam> animated = require_parameter<TypeParam>(this->node, this->animated, symbols);
+    for (float t : {0.0f, 0.5f, 1.25f, 3.0f}) EXPECT_EQ(animated.source()->value(t), c::at(t)) << t;
+    animated.update(1.5f);
+    EXPECT_EQ(animated.source()->value(), c::at(1.5f));
+
+    // Bound to the node: the child's next source reaches the parameter.
+    this->node.find(this->animated)->set_source(std::make_shared<basic_parameter_source<TypeParam>>(c::replacement()));
+    EXPECT_EQ(animated.source()->value(0.75f), c::replacement());
+
+    try {
+        require_parameter<TypeParam>(this->node, this->absent, symbols);
+        FAIL() << "a missing child should throw";
+    } catch (const parameter_not_found& e) {
+        EXPECT_EQ(e.message(), "Parameter \"radial_decay\" not found.");
+    }
+
+    // The companion: the child when there is one, else the default at every
+    // time, never an exception.
+    EXPECT_EQ(get_parameter<TypeParam>(this->node, this->fixed, c::fallback()).source()->value(2.0f), c::constant());
+    const parameter<TypeParam> fallen = get_parameter<TypeParam>(this->node, this->absent, c::fallback());
+    for (float t : {0.0f, 7.0f}) EXPECT_EQ(fallen.source()->value(t), c::fallback()) << t;
+}

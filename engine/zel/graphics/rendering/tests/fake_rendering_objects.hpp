@@ -65,7 +65,7 @@ struct fake_particle_buffers : particle_simulation_buffer_set {
     buffer& particle_data_buffer() override { throw graphics_error("not made by the fake"); }
     buffer& particle_alive_indices_buffer() override { throw graphics_error("not made by the fake"); }
     buffer& particle_dead_indices_buffer() override { throw graphics_error("not made by the fake"); }
-    uav_to_indirect_argument_state_source& particle_uav_to_indirect_argument_state_source() override {
+    task_data_source<command_list>& particle_uav_to_indirect_argument_state_source() override {
         throw graphics_error("not made by the fake");
     }
     graphics::device* device;
