@@ -16,15 +16,20 @@ ctest --preset "$preset" -j "$jobs" --timeout 600
 # The lock-free task machinery, the Direct3D 12 back end with its shader
 # compiler (shaders and pipeline states built on worker threads, constant
 # streams shared between threads) and the Direct3D 11 tree's core (its
-# symbol table and timer bookkeeping are shared between threads), and the
-# shadow-map pool's transitions handed out on worker threads, also run under
+# symbol table and timer bookkeeping are shared between threads), its
+# device layer (shader caches, view caches and texture loading used from
+# several threads), the mesh-shader SDK's shader cache written by content
+# workers, the shadow-map pool's transitions handed out on worker threads
+# and the particle buffer's lock-free allocation also run under
 # ThreadSanitizer.
 if [ "$preset" = dev ] && [ "${SKIP_TSAN:-0}" != 1 ]; then
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs" --target zel_concurrent_tests zel_dx_tests platform_dxc_tests zel_d3d11_core_tests zel_rendering_tests
+  cmake --build --preset tsan -j "$jobs" --target zel_concurrent_tests zel_dx_tests platform_dxc_tests zel_d3d11_core_tests zel_d3d11_tests vq_gfx_mesh_tests zel_rendering_tests
   ctest --preset tsan -j "$jobs" --timeout 600 -R '^(LockFreeQueue|LockFreeQueueWithoutRecord|HazardRecord|ThreadAwareTaskSink|LightBinarySemaphore|Dispatching|TaskExecuter|ConcurrencyToolsSetting|TaskGraphFrames)\.'
   build/tsan/engine/zel/dx/zel_dx_tests --gtest_brief=1
   build/tsan/platform/dxc/platform_dxc_tests --gtest_brief=1
   build/tsan/engine_d3d11/core/zel_d3d11_core_tests --gtest_brief=1
-  build/tsan/engine/zel/graphics/rendering/zel_rendering_tests --gtest_brief=1 --gtest_filter='ShadowPool.*'
+  build/tsan/engine_d3d11/d3d11/zel_d3d11_tests --gtest_brief=1
+  build/tsan/sdk_mesh/vq_gfx_project/vq_gfx/vq_gfx_mesh_tests --gtest_brief=1
+  build/tsan/engine/zel/graphics/rendering/zel_rendering_tests --gtest_brief=1 --gtest_filter='ShadowPool.*:ParticleSimulationBufferThreads.*'
 fi

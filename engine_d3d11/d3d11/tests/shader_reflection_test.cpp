@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 
 #include "engine_d3d11/d3d11/d3d11_errors.hpp"
 #include "engine_d3d11/d3d11/reflection_file.hpp"
@@ -192,15 +194,22 @@ TEST_F(D3D11ShaderReflection, ReflectionFailuresNameTheirCall) {
 void expect_same(const shader_descriptions& a, const shader_descriptions& b) {
     EXPECT_EQ(a.strings, b.strings);
     EXPECT_EQ(text(a.desc.Creator), text(b.desc.Creator));
-    D3D11_SHADER_DESC x = a.desc, y = b.desc;
-    x.Creator = y.Creator = nullptr;
-    EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0);
+    // Member by member: the records have padding (after Version, and at the
+    // end of a binding), whose bytes a copy need not keep.
+    const D3D11_SHADER_DESC &x = a.desc, &y = b.desc;
+    EXPECT_EQ(x.Version, y.Version);
+    constexpr std::size_t counts = offsetof(D3D11_SHADER_DESC, Flags);
+    EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(&x) + counts, reinterpret_cast<const char*>(&y) + counts,
+                          sizeof x - counts),
+              0);
     ASSERT_EQ(a.resource_bindings.size(), b.resource_bindings.size());
     for (std::size_t i = 0; i < a.resource_bindings.size(); ++i) {
-        auto p = a.resource_bindings[i], q = b.resource_bindings[i];
+        const auto &p = a.resource_bindings[i], &q = b.resource_bindings[i];
         EXPECT_EQ(text(p.Name), text(q.Name));
-        p.Name = q.Name = nullptr;
-        EXPECT_EQ(std::memcmp(&p, &q, sizeof p), 0);
+        const auto fields = [](const D3D11_SHADER_INPUT_BIND_DESC& d) {
+            return std::tuple(d.Type, d.BindPoint, d.BindCount, d.uFlags, d.ReturnType, d.Dimension, d.NumSamples);
+        };
+        EXPECT_EQ(fields(p), fields(q));
     }
     ASSERT_EQ(a.constant_buffers.size(), b.constant_buffers.size());
     for (std::size_t i = 0; i < a.constant_buffers.size(); ++i) {
