@@ -1463,6 +1463,8 @@ D3D12_COMMAND_SIGNATURE_DESC description_of(ID3D12CommandSignature* signature);
 // The creation node mask of a resource's heap and whether a stable power
 // state was asked for.
 UINT creation_node_mask(ID3D12Resource* resource);
+// The nodes that may see a committed resource (its heap's VisibleNodeMask).
+UINT visible_node_mask(ID3D12Resource* resource);
 bool stable_power_state(ID3D12Device* device);
 
 // Whether the debug layer (and GPU-based validation) were enabled; tests

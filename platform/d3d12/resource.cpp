@@ -102,4 +102,9 @@ UINT creation_node_mask(ID3D12Resource* resource) {
     return standin ? standin->heap_properties().CreationNodeMask : 0;
 }
 
+UINT visible_node_mask(ID3D12Resource* resource) {
+    const auto* standin = dynamic_cast<standin_resource*>(resource);
+    return standin ? standin->heap_properties().VisibleNodeMask : 0;
+}
+
 }  // namespace platform::d3d12

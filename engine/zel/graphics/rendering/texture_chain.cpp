@@ -31,7 +31,7 @@ resource_clear_value zero_clear(const texture_desc& desc) {
 
 texture_chain::texture_chain(graphics::device& device, const texture_desc& desc, std::int32_t count,
                              const std::string& name, bool shader_read_only, resource_memory memory,
-                             bool no_initial_state)
+                             bool no_initial_state, std::uint32_t visible_node_mask)
     : nodes_(&device.afr()),
       count_(count),
       shader_read_only_(shader_read_only),
@@ -45,7 +45,7 @@ texture_chain::texture_chain(graphics::device& device, const texture_desc& desc,
         for (std::int32_t slot = 0; slot < 2; ++slot)
             for (std::int32_t i = 0; i < count; ++i)
                 textures_.push_back(
-                    std::make_unique<texture>(device, memory, desc, initial_state(slot), clear, -1, 0u));
+                    std::make_unique<texture>(device, memory, desc, initial_state(slot), clear, -1, visible_node_mask));
     }
     create_views(device, desc, name);
 }

@@ -32,9 +32,11 @@ public:
     // Committed textures in `memory`: slot 0 starts writable (unordered
     // access or render target), slot 1 readable; with `no_initial_state`
     // every texture starts in COMMON and the first use must call
-    // from_common.
+    // from_common. `visible_node_mask` names the GPU nodes besides each
+    // texture's own that may read it (0: its own node only).
     texture_chain(graphics::device& device, const texture_desc& desc, std::int32_t count, const std::string& name,
-                  bool shader_read_only, resource_memory memory = 1, bool no_initial_state = false);
+                  bool shader_read_only, resource_memory memory = 1, bool no_initial_state = false,
+                  std::uint32_t visible_node_mask = 0);
     // Placed textures: one placement request per texture with `allocator`
     // and a last callback that makes the views. Until that has run the chain
     // has no views (ready() is false) and must not be used. The allocator

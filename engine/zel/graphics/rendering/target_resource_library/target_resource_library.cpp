@@ -271,16 +271,17 @@ void target_resource_library::create_row(const target_row& row) {
         return;
     }
     const texture_desc desc = desc_of(row);
+    // History targets read by every node of an alternate-frame set.
+    const std::uint32_t visible = row.placement == placement_kind::committed_all_nodes ? all_nodes : 0u;
     if (row.kind == target_kind::chain) {
         for (std::int32_t i = 0; i < (row.instances > 1 && row.placement == placement_kind::committed ? row.instances : 1);
              ++i)
             s.chains.push_back(std::make_unique<texture_chain>(
                 device_, desc, row.placement == placement_kind::committed && row.instances > 1 ? 1 : row.instances,
-                row.name, row.read_state == non_pixel_shader_resource, 1, row.common_chain));
+                row.name, row.read_state == non_pixel_shader_resource, 1, row.common_chain, visible));
         return;
     }
     const resource_clear_value clear = clear_of(row).value_or(resource_clear_value{});
-    const std::uint32_t visible = row.placement == placement_kind::committed_all_nodes ? all_nodes : 0u;
     for (std::int32_t i = 0; i < row.instances; ++i) {
         auto made = std::make_unique<graphics::texture>(device_, 1, desc, row.state, clear, -1, visible);
         made->set_name(instance_name(row, i).c_str());

@@ -353,6 +353,29 @@ TEST(TargetSetVariants, DebugNamesLandOnEveryNode) {
     }
 }
 
+TEST(TargetSetVariants, HistoryTargetsAreVisibleToEveryNode) {
+    target_set_fixture f(2);
+    auto library = f.make(false);
+    for (const target_row& row : target_table()) {
+        if (row.placement != placement_kind::committed_all_nodes || !library->made(row.id)) continue;
+        SCOPED_TRACE(row.name);
+        std::vector<const texture*> made;
+        if (row.kind == target_kind::chain) {
+            const texture_chain& chain = *library->chain_of(row.id);
+            for (std::int32_t slot = 0; slot < 2; ++slot)
+                for (std::int32_t i = 0; i < chain.count(); ++i) made.push_back(&chain.texture_at(slot, i));
+        } else {
+            made.push_back(library->texture_of(row.id));
+        }
+        ASSERT_FALSE(made.empty());
+        for (const texture* t : made)
+            for (std::size_t node = 0; node < 2; ++node)
+                EXPECT_EQ(::platform::d3d12::visible_node_mask(native_of(t->native(), node)), 3u);
+    }
+    // Other committed targets are seen by their own node only.
+    EXPECT_EQ(::platform::d3d12::visible_node_mask(native_of(library->texture_of(target::ssao)->native(), 1)), 2u);
+}
+
 TEST(TargetSetVariants, WithoutExplicitHeapsEveryTargetIsCommittedAlike) {
     target_set_fixture f(1, false);
     ::platform::d3d12::reset_invalid_views();
