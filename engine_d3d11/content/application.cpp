@@ -10,6 +10,7 @@
 
 #include "engine/zel/logging/log.hpp"
 #include "engine_d3d11/content/debugging/velmont_emulator.hpp"
+#include "engine_d3d11/content/result_checksum.hpp"
 #include "engine_d3d11/content/standard_io_communication.hpp"
 
 namespace content {
@@ -17,6 +18,8 @@ namespace po = boost::program_options;
 
 application::filesystem_initializer::filesystem_initializer(const boost::filesystem::path& start_folder)
     : data_folder_((start_folder / "../..").lexically_normal().string()) {
+    // The result checksum's key starts here, before any setting is read.
+    prime_checksum_key_material();
     bool mounted = false;
     for (const char* name : {"data0001.dat", "data0002.dat"}) mounted = mount(name) || mounted;
     if (mounted) zel::allow_loose_files = false;

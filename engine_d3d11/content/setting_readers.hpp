@@ -20,5 +20,22 @@ bool setting_bool(const pugi::xml_node& document, const std::string& xpath, bool
 std::int32_t setting_int(const pugi::xml_node& document, const std::string& xpath, std::int32_t fallback);
 std::int64_t setting_int64(const pugi::xml_node& document, const std::string& xpath, std::int64_t fallback);
 std::string setting_text(const pugi::xml_node& document, const std::string& xpath, const std::string& fallback);
+// An optional sign and decimal digits; a minus sign negates modulo 2^64.
+std::uint64_t setting_uint(const pugi::xml_node& document, const std::string& xpath, std::uint64_t fallback);
+// A decimal number in the classic locale with an optional sign; nan, inf and
+// infinity in all lower or all upper case.
+float setting_float(const pugi::xml_node& document, const std::string& xpath, float fallback);
+// Empty text when nothing is selected.
+std::string setting_text_or_empty(const pugi::xml_node& node, const std::string& xpath);
+
+// Required values: nothing selected reads as empty text, which fails.
+std::int32_t setting_required_int(const pugi::xml_node& node, const std::string& xpath);
+float node_float(const pugi::xml_node& node, const std::string& xpath);
+bool node_bool(const pugi::xml_node& node, const std::string& xpath);
+std::uint64_t node_uint(const pugi::xml_node& node, const std::string& xpath);
+
+// A colour written as a hexadecimal number, "0x" prefix allowed; a text that
+// does not start with a hexadecimal number gives 0.
+std::uint32_t node_hex_color(const std::string& text);
 
 }  // namespace content
