@@ -16,30 +16,6 @@ namespace zel::graphics::rendering {
 
 namespace {
 
-math::matrix4 diagonal(float x, float y, float z, float w) {
-    math::matrix4 m;
-    m[0][0] = x;
-    m[1][1] = y;
-    m[2][2] = z;
-    m[3][3] = w;
-    return m;
-}
-
-math::matrix4 translation(float x, float y, float z) {
-    math::matrix4 m = math::matrix4::identity();
-    m[0][3] = x;
-    m[1][3] = y;
-    m[2][3] = z;
-    return m;
-}
-
-// Applies right to left, as the matrices act on column vectors.
-math::matrix4 product(std::initializer_list<math::matrix4> factors) {
-    math::matrix4 result = math::matrix4::identity();
-    for (const math::matrix4& m : factors) result = math::multiply(result, m);
-    return result;
-}
-
 // Leaves the current cascade at 0 on every way out of a loop over the
 // cascades.
 class cascade_reset {
@@ -100,16 +76,23 @@ void light_view::update(const view_update_parameters& parameters) {
 
     // Target (x, y, depth) to clip, and clip to target after the world to
     // clip matrix.
-    const math::matrix4 to_unit = diagonal(1.0f / width, 1.0f / height, 1.0f, 1.0f);
-    const math::matrix4 target_to_clip =
-        direct3d_convention_
-            ? product({translation(-1.0f, 1.0f, 0.0f), diagonal(2.0f, -2.0f, 1.0f, 1.0f), to_unit})
-            : product({translation(-1.0f, -1.0f, -1.0f), diagonal(2.0f, 2.0f, 2.0f, 1.0f), to_unit});
-    const math::matrix4 clip_to_target =
-        direct3d_convention_ ? product({diagonal(width, height, 1.0f, 1.0f), diagonal(0.5f, -0.5f, 1.0f, 1.0f),
-                                        translation(1.0f, -1.0f, 0.0f)})
-                             : product({diagonal(width, height, 1.0f, 1.0f), diagonal(0.5f, 0.5f, 0.5f, 1.0f),
-                                        translation(1.0f, 1.0f, 1.0f)});
+    const math::matrix4 to_unit = math::diagonal_matrix(1.0f / width, 1.0f / height, 1.0f, 1.0f);
+    const math::matrix4 from_unit = math::diagonal_matrix(width, height, 1.0f, 1.0f);
+    math::matrix4 target_to_clip;
+    math::matrix4 clip_to_target;
+    if (direct3d_convention_) {
+        // (2x/width − 1, 1 − 2y/height, depth)
+        target_to_clip = math::product(
+            {math::translation_matrix(-1.0f, 1.0f, 0.0f), math::diagonal_matrix(2.0f, -2.0f, 1.0f, 1.0f), to_unit});
+        clip_to_target = math::product(
+            {from_unit, math::diagonal_matrix(0.5f, -0.5f, 1.0f, 1.0f), math::translation_matrix(1.0f, -1.0f, 0.0f)});
+    } else {
+        // (2x/width − 1, 2y/height − 1, 2·depth − 1)
+        target_to_clip = math::product(
+            {math::translation_matrix(-1.0f, -1.0f, -1.0f), math::diagonal_matrix(2.0f, 2.0f, 2.0f, 1.0f), to_unit});
+        clip_to_target = math::product(
+            {from_unit, math::diagonal_matrix(0.5f, 0.5f, 0.5f, 1.0f), math::translation_matrix(1.0f, 1.0f, 1.0f)});
+    }
 
     cascade_reset reset(current_cascade_);
     for (std::int32_t i = 0; i < cascade_count_; ++i) {
