@@ -33,6 +33,29 @@ matrix4 multiply(const matrix4& a, const matrix4& b) {
     return r;
 }
 
+matrix4 product(std::initializer_list<matrix4> factors) {
+    matrix4 result = matrix4::identity();
+    for (const matrix4& m : factors) result = multiply(result, m);
+    return result;
+}
+
+matrix4 diagonal_matrix(float x, float y, float z, float w) {
+    matrix4 m;
+    m[0][0] = x;
+    m[1][1] = y;
+    m[2][2] = z;
+    m[3][3] = w;
+    return m;
+}
+
+matrix4 translation_matrix(float x, float y, float z) {
+    matrix4 m = matrix4::identity();
+    m[0][3] = x;
+    m[1][3] = y;
+    m[2][3] = z;
+    return m;
+}
+
 plane plane_from_homogeneous(const std::array<float, 4>& q) {
     const float k = 1.0f / length(float3{q[0], q[1], q[2]});
     return {q[0] * k, q[1] * k, q[2] * k, -q[3] * k};

@@ -1,6 +1,7 @@
 #pragma once
 // Matrix and geometry helpers shared by the camera, light and culling code.
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/zel/math/bounds.hpp"
@@ -11,6 +12,12 @@ namespace zel::math {
 
 // The product a·b: b applies first.
 matrix4 multiply(const matrix4& a, const matrix4& b);
+// The product of the factors in order: the last applies first.
+matrix4 product(std::initializer_list<matrix4> factors);
+// diag(x, y, z, w).
+matrix4 diagonal_matrix(float x, float y, float z, float w);
+// The identity moved by (x, y, z).
+matrix4 translation_matrix(float x, float y, float z);
 
 // The plane (qx, qy, qz, −qw) / |(qx, qy, qz)| of a homogeneous vector q, so
 // that a point r is on its positive side when q·(r, 1) ≥ 0.

@@ -102,6 +102,13 @@ public:
         return at != entries_.end() ? &*at : nullptr;
     }
 
+    // A copy of the element's value (the entry find gives), or nothing.
+    std::optional<Value> value(ElementPtr element) const {
+        const entry* found = find(element);
+        if (!found) return std::nullopt;
+        return found->second;
+    }
+
     void read(chunk_reader& reader, const std::vector<ElementPtr>& table) override {
         const std::uint32_t count = reader.read_uint32();
         // Both blocks are judged against the chunk before either is sized.

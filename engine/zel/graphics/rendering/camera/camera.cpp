@@ -21,30 +21,6 @@ namespace zel::graphics::rendering {
 
 namespace {
 
-math::matrix4 diagonal(float x, float y, float z, float w) {
-    math::matrix4 m;
-    m[0][0] = x;
-    m[1][1] = y;
-    m[2][2] = z;
-    m[3][3] = w;
-    return m;
-}
-
-math::matrix4 translation(float x, float y, float z) {
-    math::matrix4 m = math::matrix4::identity();
-    m[0][3] = x;
-    m[1][3] = y;
-    m[2][3] = z;
-    return m;
-}
-
-// Applies right to left, as the matrices act on column vectors.
-math::matrix4 product(std::initializer_list<math::matrix4> factors) {
-    math::matrix4 result = math::matrix4::identity();
-    for (const math::matrix4& m : factors) result = math::multiply(result, m);
-    return result;
-}
-
 // The digits of k in base b mirrored behind the point.
 float radical_inverse(int k, int base) {
     float result = 0.0f;
@@ -206,19 +182,22 @@ void camera::update_target_matrices() {
     const float h = static_cast<float>(size[1]);
     if (direct3d_conventions_) {
         // Pixel (x, y) is clip (2x/w − 1, 1 − 2y/h).
-        const math::matrix4 pixels_to_clip =
-            product({translation(-1.0f, 1.0f, 0.0f), diagonal(2.0f / w, -2.0f / h, 1.0f, 1.0f)});
+        const math::matrix4 pixels_to_clip = math::product(
+            {math::translation_matrix(-1.0f, 1.0f, 0.0f), math::diagonal_matrix(2.0f / w, -2.0f / h, 1.0f, 1.0f)});
         target_to_view_ = math::multiply(view_clip_to_view_, pixels_to_clip);
         no_jitter_target_to_view_ = math::multiply(no_jitter_view_clip_to_view_, pixels_to_clip);
-        world_to_target_ = product({diagonal(w, h, 1.0f, 1.0f), diagonal(0.5f, -0.5f, 1.0f, 1.0f),
-                                    translation(1.0f, -1.0f, 0.0f), view_to_view_clip_, world_to_view_});
+        world_to_target_ =
+            math::product({math::diagonal_matrix(w, h, 1.0f, 1.0f), math::diagonal_matrix(0.5f, -0.5f, 1.0f, 1.0f),
+                           math::translation_matrix(1.0f, -1.0f, 0.0f), view_to_view_clip_, world_to_view_});
     } else {
         // Pixel centres at half-integers, y up, target depth 0..1.
-        target_to_view_ = product({view_clip_to_view_, translation(-1.0f, -1.0f, -1.0f),
-                                   diagonal(2.0f / w, 2.0f / h, 2.0f, 1.0f), translation(0.5f, 0.5f, 0.0f)});
-        world_to_target_ = product({translation(-0.5f, -0.5f, 0.0f), diagonal(w, h, 1.0f, 1.0f),
-                                    diagonal(0.5f, 0.5f, 0.5f, 1.0f), translation(1.0f, 1.0f, 1.0f),
-                                    view_to_view_clip_, world_to_view_});
+        target_to_view_ = math::product({view_clip_to_view_, math::translation_matrix(-1.0f, -1.0f, -1.0f),
+                                         math::diagonal_matrix(2.0f / w, 2.0f / h, 2.0f, 1.0f),
+                                         math::translation_matrix(0.5f, 0.5f, 0.0f)});
+        world_to_target_ =
+            math::product({math::translation_matrix(-0.5f, -0.5f, 0.0f), math::diagonal_matrix(w, h, 1.0f, 1.0f),
+                           math::diagonal_matrix(0.5f, 0.5f, 0.5f, 1.0f), math::translation_matrix(1.0f, 1.0f, 1.0f),
+                           view_to_view_clip_, world_to_view_});
     }
 }
 
