@@ -82,9 +82,19 @@ HRESULT container_reflection_object::GetPartReflection(UINT32 index, REFIID riid
         code = read_code_part(parts_, index);
     }
     if (!code) return E_INVALIDARG;
-    // A code part without SPIR-V (a ray-tracing library checked only by its
-    // declarations) has no shader reflection.
-    if (code->words.empty()) return E_FAIL;
+    // A mesh or amplification shader checked only by its declarations is
+    // reflected from them: the resources its entry names, without buffer
+    // layouts. A ray-tracing library has no shader reflection.
+    if (code->words.empty()) {
+        std::optional<reflected_shader> declared;
+        {
+            std::lock_guard guard(lock_);
+            declared = reflect_declared_stage(parts_);
+        }
+        if (!declared) return E_FAIL;
+        *object = static_cast<ID3D12ShaderReflection*>(new shader_reflection_object(std::move(*declared)));
+        return S_OK;
+    }
     try {
         auto* reflection = new shader_reflection_object(reflect_spirv(code->words, code->shifts, code->declarations));
         *object = static_cast<ID3D12ShaderReflection*>(reflection);

@@ -1,5 +1,7 @@
 #include "platform/dxc/library_fallback.hpp"
 
+#include <algorithm>
+
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -267,23 +269,35 @@ UINT number_after(const std::string& text, std::size_t prefix) {
     }
 }
 
+// A file-scope resource with its register. A constant-buffer block is
+// named in a body through its members, so those are kept with it.
+struct declared_resource {
+    library_binding binding;
+    std::set<std::string> members;
+};
+
 // File-scope resources with an explicit register; others are skipped.
-std::vector<library_binding> find_resources(const std::vector<token>& tokens) {
-    std::vector<library_binding> found;
+// Constant-buffer blocks ("cbuffer Name : register(bN) { ... }") only when
+// `with_blocks`: a stage reflected from its declarations reports them, a
+// library's functions do not.
+std::vector<declared_resource> find_resources(const std::vector<token>& tokens, bool with_blocks) {
+    std::vector<declared_resource> found;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].brace_depth != 0 || tokens[i].kind != token::identifier) continue;
+        const bool block = with_blocks && tokens[i].text == "cbuffer";
         const auto type = resource_types().find(tokens[i].text);
-        if (type == resource_types().end()) continue;
+        if (!block && type == resource_types().end()) continue;
         std::size_t j = i + 1;
         if (is_punctuation(tokens, j, '<')) {
             while (j < tokens.size() && !is_punctuation(tokens, j, '>')) ++j;
             ++j;
         }
         if (j >= tokens.size() || tokens[j].kind != token::identifier) continue;
-        library_binding b;
+        declared_resource r;
+        library_binding& b = r.binding;
         b.name = tokens[j++].text;
-        b.desc.Type = type->second.type;
-        b.desc.Dimension = type->second.dimension;
+        b.desc.Type = block ? D3D_SIT_CBUFFER : type->second.type;
+        b.desc.Dimension = block ? D3D_SRV_DIMENSION_UNKNOWN : type->second.dimension;
         b.desc.BindCount = 1;
         if (is_punctuation(tokens, j, '[') && j + 2 < tokens.size() && is_punctuation(tokens, j + 2, ']')) {
             b.desc.BindCount = number_after(tokens[j + 1].text, 0);
@@ -295,22 +309,31 @@ std::vector<library_binding> find_resources(const std::vector<token>& tokens) {
         b.desc.BindPoint = number_after(tokens[j + 3].text, 1);
         if (is_punctuation(tokens, j + 4, ',') && j + 5 < tokens.size() && tokens[j + 5].text.rfind("space", 0) == 0)
             b.desc.Space = number_after(tokens[j + 5].text, 5);
-        found.push_back(std::move(b));
+        if (block) {
+            while (j < tokens.size() && !is_punctuation(tokens, j, '{')) ++j;
+            for (std::size_t k = j + 1; k < tokens.size() && tokens[k].brace_depth > 0; ++k)
+                if (tokens[k].kind == token::identifier) r.members.insert(tokens[k].text);
+        }
+        found.push_back(std::move(r));
     }
     return found;
 }
 
 // Each entry's bindings: the resources its body names.
-std::vector<std::uint8_t> bindings_part(const std::vector<token>& tokens, const entry_scan& entries) {
-    const auto resources = find_resources(tokens);
+std::vector<std::uint8_t> bindings_part(const std::vector<token>& tokens, const entry_scan& entries,
+                                        bool with_blocks = false) {
+    const auto resources = find_resources(tokens, with_blocks);
     std::string text;
     for (std::size_t e = 0; e < entries.entries.size(); ++e) {
         std::set<std::string> named;
         const std::size_t open = entries.bodies[e];
         for (std::size_t j = open + 1; j < tokens.size() && tokens[j].brace_depth > tokens[open].brace_depth; ++j)
             if (tokens[j].kind == token::identifier) named.insert(tokens[j].text);
-        for (const auto& r : resources) {
-            if (!named.count(r.name)) continue;
+        for (const auto& [r, members] : resources) {
+            const bool used = named.count(r.name) ||
+                              std::any_of(members.begin(), members.end(),
+                                          [&](const std::string& m) { return named.count(m) != 0; });
+            if (!used) continue;
             text += entries.entries[e].name + " " + std::to_string(r.desc.Type) + " " +
                     std::to_string(r.desc.BindPoint) + " " + std::to_string(r.desc.BindCount) + " " +
                     std::to_string(r.desc.Space) + " " + std::to_string(r.desc.Dimension) + " " + r.name + "\n";
@@ -458,7 +481,7 @@ hlsl_compilation_outcome compile_stage_by_declarations(const hlsl_compilation& r
             {{hlsl::DFCC_DXIL, {}},
              {declarations_part_kind(),
               write_declarations_part(scan_shader_declarations(request.source, request.profile))},
-             {library_bindings_part_kind(), bindings_part(tokens, found)},
+             {library_bindings_part_kind(), bindings_part(tokens, found, true)},
              {library_note_part_kind(), {note.begin(), note.end()}}});
         outcome.succeeded = true;
         return outcome;
@@ -486,6 +509,34 @@ std::optional<std::vector<library_entry>> read_library_exports(const void* data,
     for (const shader_part& part : *parts)
         if (part.kind == library_exports_part_kind()) return read_library_exports_part(part.bytes);
     return std::nullopt;
+}
+
+std::optional<reflected_shader> reflect_declared_stage(const std::vector<shader_part>& parts) {
+    const shader_part* bindings = nullptr;
+    std::string profile;
+    for (const shader_part& part : parts) {
+        if (part.kind == library_exports_part_kind()) return std::nullopt;
+        if (part.kind == library_bindings_part_kind()) bindings = &part;
+        if (part.kind == declarations_part_kind()) profile = read_declarations_part(part.bytes).profile;
+    }
+    if (bindings == nullptr || !is_declared_stage_profile(profile)) return std::nullopt;
+    reflected_shader out;
+    for (const library_binding& b : read_library_bindings_part(bindings->bytes)) {
+        out.bindings.push_back({b.desc, b.name});
+        if (b.desc.Type == D3D_SIT_CBUFFER) {
+            reflected_buffer buffer;
+            buffer.name = b.name;
+            out.buffers.push_back(std::move(buffer));
+        }
+    }
+    // "ms_6_5": a mesh shader (type 13) of model 6.5; "as_*" amplification (14).
+    const UINT type = profile.rfind("ms_", 0) == 0 ? 13u : 14u;
+    const UINT major = profile.size() > 3 ? static_cast<UINT>(profile[3] - '0') : 0u;
+    const UINT minor = profile.size() > 5 ? static_cast<UINT>(profile[5] - '0') : 0u;
+    out.desc.Version = (type << 16) | (major << 4) | minor;
+    out.desc.ConstantBuffers = static_cast<UINT>(out.buffers.size());
+    out.desc.BoundResources = static_cast<UINT>(out.bindings.size());
+    return out;
 }
 
 }  // namespace platform::dxc

@@ -17,6 +17,8 @@
 
 #include "platform/dxc/d3d12_shader_reflection.hpp"
 #include "platform/dxc/hlsl_compilation.hpp"
+#include "platform/dxc/reflected_shader.hpp"
+#include "platform/dxc/shader_container.hpp"
 
 namespace platform::dxc {
 
@@ -66,6 +68,10 @@ hlsl_compilation_outcome compile_library_by_declarations(const hlsl_compilation&
 // debugger output, never into the messages.
 bool is_declared_stage_profile(const std::string& profile);
 hlsl_compilation_outcome compile_stage_by_declarations(const hlsl_compilation& request);
+// The reflection of such a container: its entry's bindings, constant-buffer
+// blocks among them, with no variables and no structure strides. Nothing
+// for a library or any other container.
+std::optional<reflected_shader> reflect_declared_stage(const std::vector<shader_part>& parts);
 
 // The entries of a library container; nothing when the bytes are no
 // container or hold no exports part.

@@ -244,6 +244,47 @@ TEST(dxc_declared_stages, mesh_shaders_are_checked_by_their_declarations_and_say
     EXPECT_EQ(entries_of(outcome), "no exports part");
 }
 
+TEST(dxc_declared_stages, reflection_lists_what_the_entry_names_constant_buffer_blocks_included) {
+    const char* source = R"(
+cbuffer Meshlet : register(b3, space1) { float4x4 transform; uint first; };
+cbuffer Untouched : register(b4) { float4 never; };
+StructuredBuffer<float4> Positions : register(t1);
+struct VertexOut { float4 position : SV_Position; };
+[outputtopology("triangle")]
+[numthreads(3, 1, 1)]
+void main(uint i : SV_GroupIndex, out vertices VertexOut verts[3], out indices uint3 tris[1])
+{
+    SetMeshOutputCounts(3, 1);
+    verts[i].position = mul(transform, Positions[i + first]);
+    if (i == 0) tris[0] = uint3(0, 1, 2);
+}
+)";
+    platform::win32::clear_debug_output();
+    const hlsl_compilation_outcome outcome = platform::dxc::compile_hlsl(stage_request(source, "ms_6_5"));
+    platform::win32::clear_debug_output();
+    ASSERT_TRUE(outcome.succeeded) << outcome.messages;
+    const auto parts = platform::dxc::read_shader_container(outcome.container.data(), outcome.container.size());
+    ASSERT_TRUE(parts);
+    const auto reflected = platform::dxc::reflect_declared_stage(*parts);
+    ASSERT_TRUE(reflected);
+    ASSERT_EQ(reflected->bindings.size(), 2u);
+    EXPECT_EQ(reflected->bindings[0].name, "Meshlet");
+    EXPECT_EQ(reflected->bindings[0].desc.Type, D3D_SIT_CBUFFER);
+    EXPECT_EQ(reflected->bindings[0].desc.BindPoint, 3u);
+    EXPECT_EQ(reflected->bindings[0].desc.Space, 1u);
+    EXPECT_EQ(reflected->bindings[1].name, "Positions");
+    EXPECT_EQ(reflected->desc.BoundResources, 2u);
+    EXPECT_EQ(reflected->desc.ConstantBuffers, 1u);
+    EXPECT_EQ(reflected->desc.Version, (13u << 16) | 0x65u);
+
+    // A ray-tracing library has function reflections, no shader reflection.
+    const hlsl_compilation_outcome library = platform::dxc::compile_hlsl(library_request(ray_tracing_library));
+    const auto library_parts = platform::dxc::read_shader_container(library.container.data(), library.container.size());
+    ASSERT_TRUE(library_parts);
+    EXPECT_FALSE(platform::dxc::reflect_declared_stage(*library_parts));
+    platform::win32::clear_debug_output();
+}
+
 TEST(dxc_declared_stages, entries_without_their_attributes_or_body_fail_with_a_located_message) {
     struct failing_case {
         const char* source;

@@ -27,6 +27,8 @@ enum class resource_memory : std::int32_t { device_local = 0, readback = 1, uplo
 enum class query_type : std::int32_t { timestamp = 0, pipeline_statistics = 1, occlusion = 2 };
 
 enum class texture_dimension : std::int32_t { one_dimensional = 0, two_dimensional = 1, three_dimensional = 2 };
+// How a texture's texels lie in memory: chosen by the driver, or row by row.
+enum class texture_data_layout : std::int32_t { driver_chosen = 0, row_major = 1 };
 
 enum class buffer_state : std::int32_t {
     undefined = 0,

@@ -123,6 +123,22 @@ dxc_compiler::~dxc_compiler() = default;
 
 bool dxc_compiler::available() const { return impl_->compiler.get() != nullptr; }
 
+void dxc_compiler::reflect_dxil_bytecode(const unsigned char* bytecode, unsigned int size,
+                                         vq_platform::com_ptr<ID3D12ShaderReflection>& result) const {
+    // Only a loaded library can read DXIL.
+    VQ_GFX_CHECK(impl_->library && impl_->container_reflection);
+    vq_platform::com_ptr<IDxcBlobEncoding> blob;
+    VQ_GFX_DXC_CHECK(impl_->library->CreateBlobWithEncodingFromPinned(bytecode, size, DXC_CP_UTF8, blob.receive()),
+                     "m_impl->library->CreateBlobWithEncodingFromPinned( bytecode, size, CP_UTF8, blob.receive())");
+    VQ_GFX_DXC_CHECK(impl_->container_reflection->Load(blob.get()), "m_impl->container_reflection->Load(blob.get())");
+    UINT32 shader_idx = 0;
+    VQ_GFX_DXC_CHECK(impl_->container_reflection->FindFirstPartKind(hlsl::DFCC_DXIL, &shader_idx),
+                     "m_impl->container_reflection->FindFirstPartKind(hlsl::DFCC_DXIL, &shader_idx)");
+    VQ_GFX_DXC_CHECK(impl_->container_reflection->GetPartReflection(shader_idx, IID_PPV_ARGS(result.receive())),
+                     "m_impl->container_reflection->GetPartReflection( shader_idx, __uuidof(result.get()), "
+                     "reinterpret_cast<void**>(result.receive()))");
+}
+
 std::string dxc_compiler::full_source(const std::string& source, const std::string& entry,
                                       hlsl_shader_compilation_profile profile, shader_bytecode_type bytecode_type) {
     std::string text = "#define VQ_GFX_HLSL_COMPILER_DXC\n";

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dxc/d3d12_shader_reflection.hpp"
+#include "sdk/vq_platform/com_ptr.hpp"
 #include "sdk_mesh/vq_gfx_project/vq_gfx/shader_compilation.hpp"
 
 namespace vq_gfx {
@@ -36,6 +38,11 @@ public:
 
     // Whether the library was found.
     bool available() const;
+    // The reflection of the DXIL part of a shader container. Throws the
+    // check report naming the step when the library is missing, the
+    // container holds no DXIL part or that part cannot be reflected.
+    void reflect_dxil_bytecode(const unsigned char* bytecode, unsigned int size,
+                               vq_platform::com_ptr<ID3D12ShaderReflection>& result) const;
 
     // The text handed to the compiler: the DXC marker, the SPIR-V marker for
     // SPIR-V output, the entry marker, the common prelude, the profile line

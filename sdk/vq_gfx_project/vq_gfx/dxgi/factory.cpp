@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "sdk/vq_gfx_project/vq_gfx/dxgi/dxgi_check.hpp"
+#include "sdk/vq_shared/dxgi_check.hpp"
 #include "sdk/vq_shared/utf_conversion.hpp"
 
 namespace vq_gfx::dxgi {

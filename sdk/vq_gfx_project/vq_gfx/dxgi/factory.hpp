@@ -13,6 +13,7 @@
 #include "sdk/vq_gfx_project/vq_gfx/dxgi/adapters_info.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dxgi/swap_chain.hpp"
 #include "sdk/vq_platform/com_ptr.hpp"
+#include "sdk/vq_shared/swap_chain_desc_pair.hpp"
 
 namespace vq_gfx::dxgi {
 
@@ -22,13 +23,6 @@ enum class gpu_preference : std::uint32_t {
     minimum_power = 1,
     high_performance = 2,
 };
-
-// A swap chain's description as DXGI takes it.
-struct swap_chain_desc_pair {
-    DXGI_SWAP_CHAIN_DESC1 desc;
-    DXGI_SWAP_CHAIN_FULLSCREEN_DESC fullscreen_desc;
-};
-static_assert(sizeof(swap_chain_desc_pair) == 68);
 
 class factory {
 public:

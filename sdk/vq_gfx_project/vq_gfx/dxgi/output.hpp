@@ -8,17 +8,14 @@
 
 #include "platform/dxgi/dxgi.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dxgi/display_info.hpp"
-#include "sdk/vq_gfx_project/vq_gfx/dxgi/display_mode.hpp"
+#include "sdk/vq_shared/display_mode.hpp"
 #include "sdk/vq_platform/com_ptr.hpp"
 
 namespace vq_gfx::dxgi {
 
 class output {
 public:
-    struct mode_list {
-        DXGI_FORMAT format;
-        std::vector<display_mode> modes;
-    };
+    using mode_list = display_mode_list;
 
     // The formats whose modes are listed, in listing order.
     static const std::vector<DXGI_FORMAT>& mode_formats();
@@ -51,7 +48,6 @@ private:
     MONITORINFOEXW m_monitor_info{};
     DISPLAY_DEVICEW m_display_device{};
     std::string m_display_id;
-    UINT m_mode_enumeration_flags = DXGI_ENUM_MODES_INTERLACED | DXGI_ENUM_MODES_SCALING;
     std::vector<mode_list> m_mode_lists;
 };
 

@@ -1,6 +1,6 @@
 #include "sdk/vq_gfx_project/vq_gfx/dxgi/swap_chain.hpp"
 
-#include "sdk/vq_gfx_project/vq_gfx/dxgi/dxgi_check.hpp"
+#include "sdk/vq_shared/dxgi_check.hpp"
 
 namespace vq_gfx::dxgi {
 

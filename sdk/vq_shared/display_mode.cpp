@@ -1,8 +1,11 @@
-#include "sdk/vq_gfx_project/vq_gfx/dxgi/display_mode.hpp"
+#include "sdk/vq_shared/display_mode.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "sdk/vq_shared/dxgi_check.hpp"
 
 namespace vq_gfx::dxgi {
 namespace {
@@ -76,6 +79,53 @@ bool display_mode_ordering::operator()(const display_mode& a, const display_mode
         sa != sb)
         return sa > sb;
     return refresh_distance(a, r) < refresh_distance(b, r);
+}
+
+const std::vector<DXGI_FORMAT>& display_mode_formats() {
+    static const std::vector<DXGI_FORMAT> formats = [] {
+        std::vector<DXGI_FORMAT> list;
+        for (std::uint32_t f : {2,  3,  4,  6,  7,  8,  10, 11, 12, 13, 14, 16, 17, 18, 24, 25, 26, 28,
+                                29, 30, 31, 32, 34, 35, 36, 37, 38, 41, 42, 43, 49, 50, 51, 52, 54, 56,
+                                57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 69, 85, 86, 87, 88})
+            list.push_back(static_cast<DXGI_FORMAT>(f));
+        return list;
+    }();
+    return formats;
+}
+
+std::vector<display_mode_list> load_display_mode_lists(IDXGIOutput1* output) {
+    std::vector<display_mode_list> lists;
+    const UINT flags = DXGI_ENUM_MODES_INTERLACED | DXGI_ENUM_MODES_SCALING;
+    for (const DXGI_FORMAT format : display_mode_formats()) {
+        UINT count = 0;
+        const HRESULT result = output->GetDisplayModeList(format, flags, &count, nullptr);
+        if (result == DXGI_ERROR_NOT_CURRENTLY_AVAILABLE) continue;
+        if (result != S_OK) VQ_DXGI_FAIL(result, "IDXGIOutput::GetDisplayModeList", "result");
+        if (count == 0) continue;
+        std::vector<DXGI_MODE_DESC1> modes(count);
+        VQ_DXGI_CHECK(output->GetDisplayModeList1(format, flags, &count, &modes[0]),
+                      "IDXGIOutput::GetDisplayModeList1",
+                      "m_native->GetDisplayModeList1(format, flags, &count, &modes[0])");
+        // The list can shrink between the two calls; entries it did not fill
+        // are no modes and must not be chosen.
+        modes.resize(std::min<std::size_t>(count, modes.size()));
+        if (modes.empty()) continue;
+        display_mode_list list{format, {}};
+        for (const auto& m : modes) list.modes.push_back(display_mode::from_native(m));
+        lists.push_back(std::move(list));
+    }
+    return lists;
+}
+
+std::shared_ptr<display_mode> find_best_display_mode(const std::vector<display_mode_list>& lists,
+                                                     const display_mode& requested) {
+    const auto found = std::find_if(lists.begin(), lists.end(),
+                                    [&](const display_mode_list& l) { return l.format == requested.format; });
+    if (found == lists.end()) throw std::runtime_error("Display mode list not found for given format");
+    if (found->modes.empty()) throw std::runtime_error("output: No display mode for requested format available.");
+    std::vector<display_mode> candidates = found->modes;
+    std::sort(candidates.begin(), candidates.end(), display_mode_ordering(requested));
+    return std::make_shared<display_mode>(candidates.front());
 }
 
 }  // namespace vq_gfx::dxgi

@@ -1,7 +1,10 @@
 #pragma once
 // A display mode of an output, and the mode a full-screen swap chain asks
-// for: field by field the system's mode description.
+// for: field by field the system's mode description. Both SDK builds list
+// an output's modes and pick the one closest to a request alike.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/dxgi/dxgi.hpp"
 
@@ -37,5 +40,26 @@ public:
 private:
     display_mode requested_;
 };
+
+// The modes an output offers in one format.
+struct display_mode_list {
+    DXGI_FORMAT format;
+    std::vector<display_mode> modes;
+};
+
+// The formats whose modes are listed, in listing order: every colour format
+// a display can show, no typeless, depth-stencil or block-compressed one.
+const std::vector<DXGI_FORMAT>& display_mode_formats();
+
+// The output's modes (interlaced and scaled ones included) per format of
+// display_mode_formats(), only formats that have modes. Throws the failed
+// call's report.
+std::vector<display_mode_list> load_display_mode_lists(IDXGIOutput1* output);
+
+// The best mode of the requested format for `requested` (see
+// display_mode_ordering). Throws std::runtime_error when no list has that
+// format or the list is empty.
+std::shared_ptr<display_mode> find_best_display_mode(const std::vector<display_mode_list>& lists,
+                                                     const display_mode& requested);
 
 }  // namespace vq_gfx::dxgi
