@@ -20,14 +20,6 @@ std::unique_ptr<constant_buffer_reflection> transformer_layout(symbol_table& sym
     return builder.build();
 }
 
-constant_buffer_pointers current_section(const shader_constants_binding& binding) {
-    constant_buffer_pointers section;
-    section.gpu_addresses = binding.gpu_addresses();
-    section.cpu_pointers = binding.cpu_addresses();
-    section.offset = binding.section_offset();
-    return section;
-}
-
 }  // namespace
 
 static_transformer_instance::static_transformer_instance(const std::shared_ptr<static_transformer>& transformer,
@@ -52,14 +44,13 @@ void static_transformer_instance::update_constants(constant_buffer& buffer) {
     previous_object_to_world_.write(writer);
     direction_to_world_.write(writer);
     constants_.bind(buffer);
-    buffer.write(current_section(constants_), staging, staged_bytes);
+    buffer.write(constants_.section(), staging, staged_bytes);
 }
 
 void static_transformer_instance::initialize_constants(constant_buffer& buffer) {
     if (!object_to_world_.is_static()) return;
-    const shader_constant_table_list tables{&updaters_};
     if (constants_.buffer() && constants_.buffer()->is_static()) {
-        constants_.buffer()->write_reflected(current_section(constants_), *constants_.reflection(), tables);
+        constants_.rewrite(shader_constant_table_list{&updaters_});
         return;
     }
     constants_.bind_and_write(buffer, updaters_);
