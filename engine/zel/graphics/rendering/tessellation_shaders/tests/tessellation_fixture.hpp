@@ -72,7 +72,7 @@ public:
             .set("displacement_map_step_threshold", 0.1f)
             .set("displacement_mip_bias", 0.0f)
             .set("hull_displacement_mip_level", 2.0f)
-            .set("displacement_texture", textures.make(format));
+            .set("displacement_texture", displacement = textures.make(format));
         s.parameters = parameters.shared();
         s.displacement_texture.bind(parameters.shared()->find(symbols.get("displacement_texture")));
         return s;
@@ -86,6 +86,8 @@ public:
     tessellation_generator_options options;
     device_texture_loader textures{*f.device};
     value_node parameters{symbols};
+    // The texture of the last settings made.
+    std::shared_ptr<texture> displacement;
     std::unique_ptr<tessellation_shader_generator> made_generator;
 };
 
