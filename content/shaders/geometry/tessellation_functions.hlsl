@@ -1,5 +1,5 @@
 // The control point the tessellated vertex stage writes and the hull and
-// domain stages read, and the tessellation factors. The members follow the
+// domain stages read, and what the domain stage writes. The members follow the
 // material's texture features as the engine lists the vertex outputs:
 // texture detail (and plain textured and RGBA blend materials, which have no
 // define) pack the texture coordinates into the w of the position and the
@@ -77,47 +77,6 @@ float4 ControlPointTexCoords(ControlPoint p)
     return float4(p.PositionInView_TexCoordX.w, p.DisplacementNormal_TexCoordY.w, 0, 0);
 #else
     return p.TexCoords;
-#endif
-}
-
-// The factor of an edge between two view-space points: its projected length
-// on screen over the target edge length, from 1 to the maximum factor.
-float EdgeTessellationFactor(float3 a, float3 b)
-{
-    float3 middle = 0.5 * (a + b);
-    float w = max(abs(middle.z) * CameraViewToViewClipM11AndViewDistanceToWScaleBias.y +
-                      CameraViewToViewClipM11AndViewDistanceToWScaleBias.z, 1e-4);
-    float projected = distance(a, b) * CameraViewToViewClipM11AndViewDistanceToWScaleBias.x / w;
-    return clamp(0.5 * projected * TessellationEdgesPerScreenHeight, 1.0, ZEL_MAX_TESSELLATION_FACTOR);
-}
-
-// A patch whose every corner faces away from the eye by more than the bound
-// angle is not drawn; double-sided materials keep every patch.
-bool PatchFacesAway(float3 positions[4], float3 normals[4], uint count)
-{
-#if defined(ZEL_DOUBLE_SIDED)
-    return false;
-#else
-    float facing = -1.0;
-    for (uint i = 0; i < count; ++i)
-        facing = max(facing, dot(normalize(-positions[i]), normalize(normals[i])));
-    return facing < BackFaceBoundConstant;
-#endif
-}
-
-// Moves an interpolated point along the interpolated displacement normal by
-// the displacement map (detail tessellation), or leaves it (phong
-// tessellation curves the surface instead).
-float3 DisplaceTessellatedPoint(float3 position, float3 displacementNormal, float4 texCoords, float blendFactor)
-{
-#if defined(ZEL_DETAIL_TESSELLATION)
-#if defined(ZEL_TEXTURE_BLENDING)
-    return DisplacePosition(position, normalize(displacementNormal), texCoords, blendFactor);
-#else
-    return DisplacePosition(position, normalize(displacementNormal), texCoords.xy);
-#endif
-#else
-    return position;
 #endif
 }
 

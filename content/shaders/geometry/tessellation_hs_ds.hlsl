@@ -37,7 +37,6 @@ TrianglePatchConstants TrianglePatchFactors(InputPatch<ControlPoint, 3> patch)
 [outputtopology("triangle_cw")]
 [outputcontrolpoints(3)]
 [patchconstantfunc("TrianglePatchFactors")]
-[maxtessfactor(ZEL_MAX_TESSELLATION_FACTOR)]
 ControlPoint HS(InputPatch<ControlPoint, 3> patch, uint id : SV_OutputControlPointID)
 {
     return patch[id];

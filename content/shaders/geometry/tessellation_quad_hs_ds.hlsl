@@ -38,7 +38,6 @@ QuadPatchConstants QuadPatchFactors(InputPatch<ControlPoint, 4> patch)
 [outputtopology("triangle_cw")]
 [outputcontrolpoints(4)]
 [patchconstantfunc("QuadPatchFactors")]
-[maxtessfactor(ZEL_MAX_TESSELLATION_FACTOR)]
 ControlPoint HS(InputPatch<ControlPoint, 4> patch, uint id : SV_OutputControlPointID)
 {
     return patch[id];

@@ -8,11 +8,14 @@
 
 namespace zel::graphics::rendering::testing {
 
-inline std::string hlsl_errors(const std::string& text, const std::string& entry, const std::string& profile) {
+// The builders fail warnings in every stage but the pixel stage; so does
+// this by default.
+inline std::string hlsl_errors(const std::string& text, const std::string& entry, const std::string& profile,
+                               compilation_warning_mode mode = compilation_warning_mode::warnings_are_errors) {
     static const dx::dxc_compiler compiler;
     com_ptr<IDxcOperationResult> result;
     const HRESULT status =
-        compiler.compile(text, entry, profile, "generated", compilation_warning_mode::allow_warnings, false, result);
+        compiler.compile(text, entry, profile, "generated", mode, false, result);
     if (SUCCEEDED(status)) return {};
     if (!result) return "the compile call failed";
     com_ptr<IDxcBlobEncoding> errors;
