@@ -15,6 +15,7 @@
 #include "engine/zel/graphics/rendering/tests/hlsl_compile.hpp"
 #include "engine/zel/graphics/rendering/tests/recording_constant_buffer.hpp"
 #include "engine/zel/graphics/rendering/tests/test_view.hpp"
+#include "platform/d3d12/d3d12.hpp"
 #include "engine/zel/graphics/shader_reflection.hpp"
 
 namespace zel::graphics::rendering {
@@ -198,6 +199,34 @@ TEST_F(tessellation_constants, displacement_views_by_texture_format_and_shape) {
     }
     EXPECT_EQ(static_cast<int>(DXGI_FORMAT_R32_TYPELESS), 39);
     EXPECT_EQ(static_cast<int>(DXGI_FORMAT_R32_FLOAT), 41);
+}
+
+// Root parameters 3, 4 and 5: the block, the views and the sampler; an
+// untessellated geometry binds none of them.
+TEST_F(tessellation_constants, a_draw_binds_the_block_views_and_sampler) {
+    const auto bound = [&](tessellation& t) {
+        native_pipeline_state pso;
+        auto list = f.device->create_command_list(command_list_type::direct, false, &pso, "draw");
+        list->close();
+        list->reset(&pso, 0);
+        std::vector<std::string> calls;
+        {
+            platform::d3d12::scoped_call_trace trace;
+            t.bind(*list);
+            const std::string prefix = "ID3D12GraphicsCommandList::";
+            for (const auto& line : platform::d3d12::call_trace())
+                if (line.rfind(prefix, 0) == 0) calls.push_back(line.substr(prefix.size(), line.find(',') - prefix.size()));
+        }
+        list->close();
+        return calls;
+    };
+    auto tessellated = make();
+    tessellated->update(view, 0.0f);
+    tessellated->write_dynamic_constants(buffer);
+    EXPECT_EQ(bound(*tessellated),
+              (std::vector<std::string>{"SetGraphicsRootConstantBufferView(3", "SetGraphicsRootDescriptorTable(4",
+                                        "SetGraphicsRootDescriptorTable(5"}));
+    EXPECT_TRUE(bound(*make(no_tessellation)).empty());
 }
 
 // A tessellated geometry whose displacement parameter holds no texture
