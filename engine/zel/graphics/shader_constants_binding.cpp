@@ -28,4 +28,17 @@ void shader_constants_binding::bind_and_write(constant_buffer& buffer, const sha
     buffer.write_reflected(section, *m_reflection, shader_constant_table_list{&table});
 }
 
+void shader_constants_binding::rewrite(const shader_constant_table_list& tables) const {
+    ZEL_GRAPHICS_CHECK(m_reflection != nullptr && m_buffer != nullptr);
+    m_buffer->write_reflected(section(), *m_reflection, tables);
+}
+
+constant_buffer_pointers shader_constants_binding::section() const {
+    constant_buffer_pointers section;
+    section.gpu_addresses = m_gpu_addresses;
+    section.cpu_pointers = m_cpu_addresses;
+    section.offset = m_section_offset;
+    return section;
+}
+
 }  // namespace zel::graphics

@@ -22,6 +22,13 @@ public:
     // nothing to write by.
     void bind_and_write(constant_buffer& buffer, const shader_constant_table& table);
 
+    // Rewrites the section of the last bind in place, by name from the
+    // tables (constants written once into a static buffer and asked again).
+    // Throws graphics_error before any bind or without a reflection.
+    void rewrite(const shader_constant_table_list& tables) const;
+    // The section of the last bind.
+    constant_buffer_pointers section() const;
+
     const constant_buffer_reflection* reflection() const { return m_reflection.get(); }
     // The constant buffer of the last bind; null before.
     constant_buffer* buffer() const { return m_buffer; }

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "engine/zel/graphics/graphics_exception.hpp"
+
 namespace zel::graphics {
 
 namespace {
@@ -21,6 +23,14 @@ int compare_entries(const stream_output_entry& a, const stream_output_entry& b) 
 }
 
 }  // namespace
+
+void stream_output_declaration::add(const stream_output_entry& entry) {
+    ZEL_GRAPHICS_CHECK(entries.size() < max_entries);
+    ZEL_GRAPHICS_CHECK(entry.output_slot >= 0 && entry.output_slot < static_cast<std::int32_t>(strides.size()));
+    ZEL_GRAPHICS_CHECK(entry.component_count >= 0);
+    entries.push_back(entry);
+    strides[static_cast<std::size_t>(entry.output_slot)] += 4u * static_cast<std::uint32_t>(entry.component_count);
+}
 
 bool operator<(const stream_output_declaration& a, const stream_output_declaration& b) {
     for (std::size_t i = 0; i < a.strides.size(); ++i)

@@ -52,4 +52,10 @@ int int_parameter_value(const parameter_collection& parameters, const std::strin
     return holder.value();
 }
 
+bool bool_at_time_zero(const parameter_node& node) {
+    constant_value<bool> holder;
+    holder.set_source(node.value_source);
+    return holder.value();
+}
+
 }  // namespace zel::scenestore

@@ -56,4 +56,8 @@ private:
 // incompatible_value_exception.
 int int_parameter_value(const parameter_collection& parameters, const std::string& name);
 
+// A node's own value read once, at time 0, as a bool; a source of another
+// type throws incompatible_value_exception.
+bool bool_at_time_zero(const parameter_node& node);
+
 }  // namespace zel::scenestore

@@ -11,6 +11,7 @@
 #include "engine/zel/dx/dx_errors.hpp"
 #include "engine/zel/dx/dx_pso_compiler.hpp"
 #include "engine/zel/dx/dx_pso_creation_task.hpp"
+#include "engine/zel/dx/dx_shader_creation_task.hpp"
 #include "engine/zel/dx/native_shader.hpp"
 #include "engine/zel/dx/resource_factory.hpp"
 #include "engine/zel/dx/tests/pipeline_test_fixture.hpp"
@@ -354,6 +355,44 @@ TEST(pipeline_creation_task, does_nothing_until_its_shaders_are_ready_then_compi
     EXPECT_NE(target.native(), nullptr);
     EXPECT_EQ(platform::d3d12::pipeline_statistics().graphics_created, 1u);
     EXPECT_FALSE(d.device->wait_for_deferred_creation());
+}
+
+// The pixel stage's compilation is driven by hand: before its task runs the
+// pipeline task creates nothing; once it has, the state is created once.
+TEST(pipeline_creation_task, waits_for_a_compile_task_driven_by_hand) {
+    pipeline_device d({});
+    auto program = d.graphics_program("compiled_late");
+    auto compute = d.compute_program("holder");
+    compute_pipeline_state_desc holder_desc("holder");
+    holder_desc.program = compute.get();
+    pipeline_state target(*d.device, holder_desc);
+    d.device->destroy_pipeline_state(target.native());
+    target.set_native(nullptr);
+
+    // The stage as a deferred creation leaves it: no bytecode, not ready.
+    auto* pixel = const_cast<native_shader*>(program->stage(shading_program::pixel_slot)->native());
+    pixel->ready = 0;
+    pixel->bytecode.reset();
+    dx_shader_creation_task compile(*pixel, d.device->shader_compiler(), shader_type::pixel, pixel_source, "main",
+                                    "compiled_late", compilation_warning_mode::warnings_are_errors,
+                                    compilation_profile_mode::device_shader_model, nullptr);
+
+    platform::d3d12::reset_pipeline_statistics();
+    zel::concurrent::main_thread_task_loop loop(1);
+    dx_graphics_pso_creation_task task(d.device->pso_compiler(), triangle_desc(*program, ""), nullptr, loop, target);
+    task.execute();
+    task.execute();
+    EXPECT_EQ(platform::d3d12::pipeline_statistics().graphics_created, 0u);
+    EXPECT_EQ(target.native(), nullptr);
+
+    compile.execute();
+    ASSERT_TRUE(pixel->is_ready());
+    ASSERT_NE(pixel->bytecode, nullptr);
+    task.execute();
+    EXPECT_NE(target.native(), nullptr);
+    EXPECT_EQ(platform::d3d12::pipeline_statistics().graphics_created, 1u);
+    task.execute();
+    EXPECT_EQ(platform::d3d12::pipeline_statistics().graphics_created, 1u);
 }
 
 }  // namespace

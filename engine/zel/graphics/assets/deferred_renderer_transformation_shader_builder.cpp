@@ -35,7 +35,7 @@ filled_pass fill_pass(const rendering::tessellation& tessellation, const transfo
 
     filled_pass pass{type, context.caches->get_transformation_shader(key), nullptr};
     context.progress->advance(1);
-    if (context.tessellation.displacement) {
+    if (context.tessellation.mode != rendering::no_tessellation) {
         key.pass_entry = tessellation.displaced_entry(type);
         key.vertex_displacement = true;
         pass.displaced = context.caches->get_transformation_shader(key);

@@ -13,8 +13,13 @@ public:
     virtual ~transformer() = default;
     // "skinned" for the skinning transformer.
     virtual const std::string& name() const = 0;
-    // What the transformation shaders built for it read, write and run.
+    // What the transformation shaders built for it read, write and run:
+    // the fragment for an object whose transformation comes from a
+    // constant buffer.
     virtual const shader_fragment& fragment() const = 0;
+    // The fragment for instances whose transformations arrive as
+    // per-instance vertex data; empty for a transformer without one.
+    virtual const shader_fragment& instanced_vertex_interface() const;
 };
 
 }  // namespace zel::graphics::rendering

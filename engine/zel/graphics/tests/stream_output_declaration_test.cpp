@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "engine/zel/graphics/graphics_exception.hpp"
 #include "engine/zel/graphics/stream_output_declaration.hpp"
 
 namespace {
@@ -53,6 +55,35 @@ TEST(StreamOutputDeclarationOrder, DecidesByStridesThenCountThenEntries) {
         EXPECT_EQ(r.a < r.b, r.a_less) << r.what;
         EXPECT_EQ(r.b < r.a, r.b_less) << r.what;
     }
+}
+
+TEST(StreamOutputDeclaration, AddingEntriesGrowsTheirSlotsStrides) {
+    stream_output_declaration d;
+    EXPECT_EQ(d.strides, (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
+    d.add(entry("SOPOS"));
+    EXPECT_EQ(d.strides, (std::array<std::uint32_t, 4>{16, 0, 0, 0}));
+    d.add(stream_output_entry{0, "NORMAL", 0, 0, 3, 2});
+    EXPECT_EQ(d.strides, (std::array<std::uint32_t, 4>{16, 0, 12, 0}));
+    ASSERT_EQ(d.entries.size(), 2u);
+    EXPECT_EQ(d.entries[1].semantic_name, "NORMAL");
+
+    // Two declarations that differ only in a semantic index are ordered by it.
+    stream_output_declaration first, second;
+    first.add(entry("TEXCOORD", 1));
+    second.add(entry("TEXCOORD", 2));
+    EXPECT_TRUE(first < second);
+    EXPECT_FALSE(second < first);
+
+    // Refused entries change nothing.
+    stream_output_declaration full;
+    for (std::size_t i = 0; i < stream_output_declaration::max_entries; ++i) full.add(entry("P", int(i)));
+    EXPECT_THROW(full.add(entry("P")), graphics_error);
+    EXPECT_EQ(full.entries.size(), stream_output_declaration::max_entries);
+    EXPECT_EQ(full.strides[0], 16u * stream_output_declaration::max_entries);
+    stream_output_entry wrong_slot = entry("P");
+    wrong_slot.output_slot = 4;
+    EXPECT_THROW(d.add(wrong_slot), graphics_error);
+    EXPECT_EQ(d.entries.size(), 2u);
 }
 
 }  // namespace

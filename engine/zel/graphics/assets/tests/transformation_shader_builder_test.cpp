@@ -90,7 +90,7 @@ TEST_F(TransformationShaderBuilder, DisplacedSlotsShareTheRegularShaderOnlyWitho
     const auto plain = build();
     for (std::size_t slot : filled(plain->regular)) EXPECT_EQ(plain->displaced[slot], plain->regular[slot]);
 
-    context.tessellation.displacement = true;
+    context.tessellation.mode = rendering::detail_tessellation;
     const auto displaced = build();
     for (std::size_t slot : filled(displaced->regular)) {
         SCOPED_TRACE(slot);

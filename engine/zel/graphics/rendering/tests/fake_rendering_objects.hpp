@@ -95,7 +95,7 @@ public:
                                                     const tessellation_settings& settings) override {
         tessellation_inputs.push_back(input);
         tessellation_materials.push_back(material);
-        tessellation_displacements.push_back(settings.displacement);
+        tessellation_displacements.push_back(settings.mode != no_tessellation);
         return std::make_shared<fake_tessellation>();
     }
     std::unique_ptr<particle_simulation_buffer_set> make_particle_simulation_buffer_set(graphics::device& device) override {

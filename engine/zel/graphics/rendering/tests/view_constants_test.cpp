@@ -20,6 +20,7 @@
 #include "engine/zel/graphics/constant_buffer_reflection.hpp"
 #include "engine/zel/graphics/rendering/coordinate_frame.hpp"
 #include "engine/zel/graphics/rendering/tests/memory_constant_buffer.hpp"
+#include "engine/zel/graphics/rendering/tests/test_view.hpp"
 #include "engine/zel/graphics/rendering/view.hpp"
 #include "engine/zel/graphics/shader_reflection.hpp"
 #include "engine/zel/math/matrix_not_invertible.hpp"
@@ -27,34 +28,6 @@
 
 namespace zel::graphics::rendering {
 namespace {
-
-math::matrix4 diagonal(float a, float b, float c, float d) {
-    math::matrix4 m;
-    m[0][0] = a;
-    m[1][1] = b;
-    m[2][2] = c;
-    m[3][3] = d;
-    return m;
-}
-
-math::matrix4 translation(float x, float y, float z) {
-    auto m = math::matrix4::identity();
-    m[0][3] = x;
-    m[1][3] = y;
-    m[2][3] = z;
-    return m;
-}
-
-// A symmetric reversed-depth perspective with x scale s, y scale t.
-math::matrix4 perspective(float s, float t, float n, float f) {
-    math::matrix4 p;
-    p[0][0] = s;
-    p[1][1] = t;
-    p[2][2] = n / (f - n);
-    p[2][3] = n * f / (f - n);
-    p[3][2] = -1.0f;
-    return p;
-}
 
 class test_frame final : public observable_coordinate_frame {
 public:
@@ -66,57 +39,10 @@ public:
     basic_observable<coordinate_frame_changed> changed;
 };
 
-// A view whose state the test sets directly; every matrix is distinct so a
-// constant written from the wrong one shows.
-class test_view final : public view {
-public:
-    void update(const view_update_parameters&) override {}
-    const shader_constant_table& view_constant_table() const override { return table; }
-    void bind_graphics_constants(command_list&, std::int32_t) override {}
-    void bind_compute_constants(command_list&, std::int32_t) override {}
-    void constants_address(std::uint64_t& address, std::int32_t) const override { address = 0; }
-    std::uint64_t current_constants_address() const override { return 0; }
-    rendering::coordinate_frame* coordinate_frame() const override { return frame; }
-    math::matrix4 view_to_view_clip_matrix() const override { return projection; }
-    const math::matrix4& view_clip_to_view_matrix() const override { return m[0]; }
-    float near_clip_distance() const override { return n; }
-    float far_clip_distance() const override { return f; }
-    float z_normalization_near() const override { return n; }
-    float z_normalization_far() const override { return f; }
-    math::vector<float, 2> view_z_normalization_scale_bias() const override { return {{0.25f, 0.75f}}; }
-    std::array<float, 6> clip_plane_box() const override { return {}; }
-    float projection_scale() const override { return 1.0f; }
-    math::volume_frustum frustum() const override { return math::volume_frustum(true); }
-    const math::matrix4& world_to_view_matrix() const override { return m[1]; }
-    const math::matrix4& previous_world_to_view_matrix() const override { return previous_world_to_view; }
-    const math::matrix4& view_to_world_matrix() const override { return view_to_world; }
-    const math::matrix4& world_to_view_clip_matrix() const override { return m[2]; }
-    const math::matrix4& previous_world_to_view_clip_matrix() const override { return m[3]; }
-    const math::matrix4& no_jitter_target_to_view_matrix() const override { return m[4]; }
-    const math::matrix4& no_jitter_view_to_view_clip_matrix() const override { return m[5]; }
-    const math::matrix4& no_jitter_world_to_view_clip_matrix() const override { return m[6]; }
-    const math::matrix4& no_jitter_previous_world_to_view_clip_matrix() const override { return m[7]; }
-    const math::matrix4& pan_scan_matrix() const override { return m[8]; }
-    const math::matrix4& target_to_view_matrix() const override { return target_to_view; }
-    const math::matrix4& world_to_target_matrix() const override { return m[9]; }
-    math::vector<float, 2> target_size() const override { return {{width, height}}; }
-    const rendering::camera_properties* camera_properties() const override { return nullptr; }
-    std::shared_ptr<parameter_node> find_parameter(symbol) const override { return {}; }
-    void write_constants(constant_buffer&) override {}
-
-    test_view() {
-        for (int i = 0; i < 10; ++i) m[i] = diagonal(i + 1.0f, i + 2.0f, i + 3.0f, i + 4.0f);
-    }
-
-    rendering::coordinate_frame* frame = nullptr;
-    float n = 0.5f, f = 100.0f, width = 1920.0f, height = 1080.0f;
-    math::matrix4 projection = perspective(1.5f, 2.0f, 0.5f, 100.0f);
-    math::matrix4 previous_world_to_view = translation(-1.0f, -2.0f, -3.0f);
-    math::matrix4 view_to_world = translation(4.0f, 5.0f, 6.0f);
-    math::matrix4 target_to_view = diagonal(2.0f, 4.0f, 1.0f, 1.0f);
-    math::matrix4 m[10];
-    shader_constant_table table;
-};
+using testing::diagonal;
+using testing::perspective;
+using testing::test_view;
+using testing::translation;
 
 std::string read_library_file(const std::string& relative) {
     const char* root = std::getenv("PROJECT_SOURCE_DIR");
@@ -323,7 +249,7 @@ TEST_F(view_constants_test, a_view_without_frame_is_written_in_full) {
 // The shader library's declaration of the block, compiled and reflected by
 // the shader compiler, has the offsets the engine writes.
 TEST_F(view_constants_test, shader_library_declaration_reflects_to_the_same_offsets) {
-    const std::string source = read_library_file("shaders/library/view_constants.shader") + R"(
+    const std::string source = read_library_file("shaders/library/view_constants.hlsl") + R"(
 ConstantBuffer<ViewConstantsStruct> ViewConstants : register(b0);
 float4 main(float4 position : SV_Position) : SV_Target {
     float4 sum = mul(ViewConstants.WorldToViewClipMatrix, float4(position.xyz, 1));

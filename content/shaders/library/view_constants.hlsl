@@ -1,7 +1,10 @@
 // The per-view constant block every scene shader reads: matrices, clip
-// planes, target size and projection-derived scale/bias pairs. Declare it as
-//   ConstantBuffer<ViewConstantsStruct> ViewConstants : register(b0);
-// and transform with the matrix on the left:
+// planes, target size and projection-derived scale/bias pairs. A source
+// that defines the VIEW register (and optionally its register space) gets
+// the declaration
+//   ConstantBuffer<ViewConstantsStruct> ViewConstants : register(b<n>);
+// from here; others declare it themselves. Transform with the matrix on the
+// left:
 //   mul(ViewConstants.WorldToViewClipMatrix, float4(position, 1))
 // The member order and types fix the offsets the engine writes; keep them in
 // step with the engine's view constant block.
@@ -40,5 +43,13 @@ struct ViewConstantsStruct
     float2 ProjectedPixelSize;
     float FocalPlaneDistance;
 };
+
+#if defined(ZEL_REGISTER_CBV_VIEW)
+#if defined(ZEL_REGISTER_SPACE_VIEW)
+ConstantBuffer<ViewConstantsStruct> ViewConstants : register(ZEL_REGISTER_CBV_VIEW, ZEL_REGISTER_SPACE_VIEW);
+#else
+ConstantBuffer<ViewConstantsStruct> ViewConstants : register(ZEL_REGISTER_CBV_VIEW);
+#endif
+#endif
 
 #endif
