@@ -55,7 +55,7 @@ struct hud_text {
 std::vector<hud_text> hud_texts(const hud_badge_placement& badge, std::int32_t viewport_width,
                                 std::int32_t viewport_height, double fps, std::uint64_t frame_count, bool dlss_on);
 
-// The texture asset of the name: the live one of the registered texture
+// The texture asset of the name (HUD and loading-screen images): the live one of the registered texture
 // collection, else loaded through the registered asset loader (its error,
 // naming the file, when the file is missing).
 std::shared_ptr<graphics::assets::texture_2d_asset> load_hud_texture(zel::globals& services, const std::string& name,

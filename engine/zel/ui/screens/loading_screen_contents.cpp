@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "engine/zel/globals.hpp"
-#include "engine/zel/graphics/assets/asset_loader.hpp"
 #include "engine/zel/graphics/assets/texture_2d_asset.hpp"
 #include "engine/zel/graphics/command_list.hpp"
 #include "engine/zel/graphics/device.hpp"
@@ -18,6 +17,7 @@
 #include "engine/zel/loaded_data_digest.hpp"
 #include "engine/zel/logging/log_registry.hpp"
 #include "engine/zel/ui/digest_snapshots.hpp"
+#include "engine/zel/ui/screens/hud.hpp"
 #include "platform/d3d12/d3d12.hpp"
 
 namespace zel::ui {
@@ -37,13 +37,6 @@ double phase_progress(double t, double delay, double duration) {
 float eased(const loading_screen_fade_state& fade, double progress) {
     const double value = std::clamp(fade.from + (fade.to - fade.from) * progress, 0.0, 1.0);
     return static_cast<float>(std::sin(value * std::numbers::pi / 2.0));
-}
-
-std::shared_ptr<graphics::assets::texture_2d_asset> load_image(zel::globals& services, graphics::device& device,
-                                                               const std::string& name) {
-    auto* loader = services.get<graphics::assets::asset_loader>();
-    if (!loader) throw std::logic_error("The loading screen loads its images through an asset loader, and none is registered");
-    return loader->load<graphics::assets::texture_2d_asset>(name, device);
 }
 
 std::unique_ptr<graphics::resource_table> table_of(graphics::device& device,
@@ -123,9 +116,9 @@ loading_screen_contents::loading_screen_contents(const loading_screen_config& co
                                          "loading_screen_contents");
     list_->close();
 
-    background_ = load_image(services, *device_, config.image_path);
-    badge_ = load_image(services, *device_, config.badge_path);
-    bar_ = load_image(services, *device_, config.loading_bar_path);
+    background_ = load_hud_texture(services, config.image_path, *device_);
+    badge_ = load_hud_texture(services, config.badge_path, *device_);
+    bar_ = load_hud_texture(services, config.loading_bar_path, *device_);
     background_table_ = table_of(*device_, *background_);
     badge_table_ = table_of(*device_, *badge_);
     bar_table_ = table_of(*device_, *bar_);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/zel/dx/descriptor_heap.hpp"
 #include "engine/zel/dx/tests/dx_device_fixture.hpp"
 #include "engine/zel/globals.hpp"
 #include "engine/zel/graphics/command_list.hpp"
@@ -317,7 +318,11 @@ TEST(Dlss, FrameRecordsExposureCopyUpscaleAndHeaps) {
     const auto copies = starting(calls, "ID3D12GraphicsCommandList::CopyTextureRegion");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_NE(copies[0].find("footprint(0, 41, 1x1x1, pitch 256)"), std::string::npos) << copies[0];
-    EXPECT_EQ(starting(calls, "ID3D12GraphicsCommandList::SetDescriptorHeaps").size(), 1u);
+    const auto heaps = starting(calls, "ID3D12GraphicsCommandList::SetDescriptorHeaps");
+    ASSERT_EQ(heaps.size(), 1u);
+    EXPECT_EQ(heaps[0], "ID3D12GraphicsCommandList::SetDescriptorHeaps(2, " +
+                            platform::d3d12::pointer_text(m.device->resource_heap().native(0)) + ", " +
+                            platform::d3d12::pointer_text(m.device->sampler_heap().native(0)) + ")");
 
     // Order: exposure, feature, first UAV barrier, evaluation, second
     // barrier, heaps.
