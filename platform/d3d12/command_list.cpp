@@ -410,6 +410,13 @@ void standin_command_list::record(std::string call, recorded_command command) {
     if (command) commands_->push_back(std::move(command));
 }
 
+bool record_external_command(ID3D12GraphicsCommandList* list, std::string call, std::function<void()> work) {
+    auto* standin = dynamic_cast<standin_command_list*>(list);
+    if (!standin || !standin->open()) return false;
+    standin->record(std::move(call), std::move(work));
+    return true;
+}
+
 HRESULT standin_command_list::Close() {
     if (auto f = platform::take_fault("ID3D12GraphicsCommandList::Close")) return static_cast<HRESULT>(*f);
     if (!open_) return E_FAIL;
@@ -496,6 +503,16 @@ void standin_command_list::CopyBufferRegion(ID3D12Resource* destination, UINT64 
            });
 }
 
+// A placed-footprint location as the trace shows it: offset, format,
+// width x height x depth and row pitch; nothing for a subresource index.
+static std::string footprint_text(const D3D12_TEXTURE_COPY_LOCATION* location) {
+    if (!location || location->Type != D3D12_TEXTURE_COPY_TYPE_PLACED_FOOTPRINT) return {};
+    const auto& f = location->PlacedFootprint;
+    return " footprint(" + std::to_string(f.Offset) + ", " + std::to_string(f.Footprint.Format) + ", " +
+           std::to_string(f.Footprint.Width) + "x" + std::to_string(f.Footprint.Height) + "x" +
+           std::to_string(f.Footprint.Depth) + ", pitch " + std::to_string(f.Footprint.RowPitch) + ")";
+}
+
 void standin_command_list::CopyTextureRegion(const D3D12_TEXTURE_COPY_LOCATION* destination, UINT x, UINT y, UINT z,
                                              const D3D12_TEXTURE_COPY_LOCATION* source, const D3D12_BOX* box) {
     std::optional<copy_region> to;
@@ -509,7 +526,8 @@ void standin_command_list::CopyTextureRegion(const D3D12_TEXTURE_COPY_LOCATION* 
     record(list_call("CopyTextureRegion",
                      pointer_text(destination ? destination->pResource : nullptr) + ", " + std::to_string(x) + ", " +
                          std::to_string(y) + ", " + std::to_string(z) + ", " +
-                         pointer_text(source ? source->pResource : nullptr) + (box ? ", box" : ", no box")) +
+                         pointer_text(source ? source->pResource : nullptr) + footprint_text(source) +
+                         (box ? ", box" : ", no box")) +
                (to && from ? "" : " invalid: location"),
            [=] {
                if (to) track_access(to->resource, to_subresource, D3D12_RESOURCE_STATE_COPY_DEST);

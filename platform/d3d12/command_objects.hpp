@@ -118,6 +118,8 @@ public:
     std::shared_ptr<const std::vector<recorded_command>> commands() const { return commands_; }
 
 private:
+    friend bool platform::d3d12::record_external_command(ID3D12GraphicsCommandList*, std::string,
+                                                         std::function<void()>);
     void record(std::string call, recorded_command command = {});
     // Checks a draw or dispatch against the bound state: the reason it could
     // not run, or empty.

@@ -13,6 +13,7 @@
 // What a test reads back (descriptor slots, names, decoded root signatures,
 // GPU addresses, the call trace) is declared at the end, in platform::d3d12.
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -1559,6 +1560,11 @@ std::optional<D3D12_CLEAR_VALUE> optimized_clear_value(ID3D12Resource* resource)
 std::uint64_t invalid_indirect_arguments();
 // How trace lines show a pointer, handle or address: "0x..." or "null".
 std::string pointer_text(const void* pointer);
+
+// Work of another stand-in recorded into an open list (an upscaler's
+// evaluation): `call` goes to the call trace, `work` runs when the list runs
+// on a queue. False for a list that is not a stand-in's or not open.
+bool record_external_command(ID3D12GraphicsCommandList* list, std::string call, std::function<void()> work);
 
 // Pipeline states created since the process started (or the last reset):
 // every successful creation, and those of them that took a cached blob

@@ -12,4 +12,9 @@ loaded_data_digest::state& settings_time() {
     return snapshot;
 }
 
+loaded_data_digest::state& loading_screen_time() {
+    static loaded_data_digest::state snapshot;
+    return snapshot;
+}
+
 }  // namespace zel::ui::digest_snapshots

@@ -10,5 +10,8 @@ namespace zel::ui::digest_snapshots {
 loaded_data_digest::state& startup();
 // Stored by read_settings after a successful read.
 loaded_data_digest::state& settings_time();
+// Copied from settings_time by the loading-screen contents; the test's
+// constructor restores it.
+loaded_data_digest::state& loading_screen_time();
 
 }  // namespace zel::ui::digest_snapshots

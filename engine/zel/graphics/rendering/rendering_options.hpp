@@ -162,6 +162,12 @@ public:
     // The render target the texture debugger shows: a slot or a group of
     // slots (0: no debug view).
     std::int32_t debug_texture_number = 0;
+    // What the upscaling service reads besides the resolutions, its mode,
+    // the jitter scale and the jitter phase count (taa_sample_count): the
+    // sharpness the upscaler proposes and whether the renderer's motion
+    // vectors go to it.
+    float dlss_sharpness = 0.0f;
+    bool dlss_motion_vectors = true;
 
 private:
     std::size_t checked(std::size_t index) const;
