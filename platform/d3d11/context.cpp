@@ -507,9 +507,17 @@ HRESULT standin_context::Map(ID3D11Resource* resource, UINT subresource, D3D11_M
     if (deferred_) {
         // A deferred context writes into memory of its own, copied in when
         // the command list runs.
-        if (type == D3D11_MAP_WRITE_NO_OVERWRITE) return D3D11_ERROR_DEFERRED_CONTEXT_MAP_WITHOUT_INITIAL_DISCARD;
-        if (type != D3D11_MAP_WRITE_DISCARD) return E_INVALIDARG;
-        memory->staged[subresource].assign(l.size, std::byte{0});
+        // No-overwrite continues the picture of an earlier discard of the
+        // same command list; without one there is nothing to continue.
+        if (type == D3D11_MAP_WRITE_NO_OVERWRITE) {
+            const auto image = recorded_images_.find({resource, subresource});
+            if (image == recorded_images_.end()) return D3D11_ERROR_DEFERRED_CONTEXT_MAP_WITHOUT_INITIAL_DISCARD;
+            memory->staged[subresource] = image->second.bytes;
+        } else if (type == D3D11_MAP_WRITE_DISCARD) {
+            memory->staged[subresource].assign(l.size, std::byte{0});
+        } else {
+            return E_INVALIDARG;
+        }
         mapped->pData = memory->staged[subresource].data();
     } else {
         mapped->pData = memory->bytes() + l.offset;
@@ -529,6 +537,7 @@ void standin_context::Unmap(ID3D11Resource* resource, UINT subresource) {
     holder<ID3D11Resource> held(resource);
     std::vector<std::byte> staged = std::move(memory->staged[subresource]);
     memory->staged[subresource].clear();
+    recorded_images_[{resource, subresource}] = {held, staged};
     recording_.push_back([held, subresource, staged = std::move(staged)](standin_context&) {
         resource_memory* m = memory_of(held.get());
         std::memcpy(m->bytes() + m->layouts()[subresource].offset, staged.data(), staged.size());
@@ -814,6 +823,7 @@ HRESULT standin_context::FinishCommandList(BOOL restore_deferred_context_state, 
     if (device_->removed()) return DXGI_ERROR_DEVICE_REMOVED;
     *list = new standin_command_list(device_, std::move(recording_));
     recording_.clear();
+    recorded_images_.clear();
     if (!restore_deferred_context_state) bindings_ = context_bindings{};
     ++device_->statistics().finished_lists;
     return S_OK;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -521,6 +522,14 @@ private:
     std::atomic<ULONG> references_{1};
     context_bindings bindings_;
     std::vector<recorded_call> recording_;
+    // A deferred context's picture of each subresource it has discarded
+    // since the command list began: a no-overwrite map of it is allowed
+    // and starts from these bytes.
+    struct recorded_image {
+        holder<ID3D11Resource> resource;
+        std::vector<std::byte> bytes;
+    };
+    std::map<std::pair<ID3D11Resource*, UINT>, recorded_image> recorded_images_;
 };
 
 // ---- the device ---------------------------------------------------------------------------------------

@@ -242,6 +242,33 @@ TEST_F(D3D11Context, DeferredContextsRecordWhatTheImmediateContextReplays) {
     EXPECT_EQ(context->FinishCommandList(FALSE, none.out()), DXGI_ERROR_INVALID_CALL);
 }
 
+TEST_F(D3D11Context, DeferredNoOverwriteContinuesTheDiscardOfTheSameCommandList) {
+    ref<ID3D11DeviceContext> deferred;
+    ASSERT_EQ(device->CreateDeferredContext(0, deferred.out()), S_OK);
+    ref<ID3D11Buffer> dynamic;
+    buffer(dynamic, 16, D3D11_USAGE_DYNAMIC, D3D11_BIND_VERTEX_BUFFER, D3D11_CPU_ACCESS_WRITE);
+
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    ASSERT_EQ(deferred->Map(dynamic.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+    std::memset(mapped.pData, 1, 8);
+    deferred->Unmap(dynamic.get(), 0);
+    // The second section sees the first one's bytes and writes behind them.
+    ASSERT_EQ(deferred->Map(dynamic.get(), 0, D3D11_MAP_WRITE_NO_OVERWRITE, 0, &mapped), S_OK);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(mapped.pData)[7], 1);
+    std::memset(static_cast<std::uint8_t*>(mapped.pData) + 8, 2, 8);
+    deferred->Unmap(dynamic.get(), 0);
+    ref<ID3D11CommandList> list;
+    ASSERT_EQ(deferred->FinishCommandList(FALSE, list.out()), S_OK);
+    context->ExecuteCommandList(list.get(), FALSE);
+    std::vector<std::uint8_t> expected(8, 1);
+    expected.resize(16, 2);
+    EXPECT_EQ(bytes_of(dynamic.get()), expected);
+
+    // A new command list starts without a discard to continue.
+    EXPECT_EQ(deferred->Map(dynamic.get(), 0, D3D11_MAP_WRITE_NO_OVERWRITE, 0, &mapped),
+              D3D11_ERROR_DEFERRED_CONTEXT_MAP_WITHOUT_INITIAL_DISCARD);
+}
+
 TEST_F(D3D11Context, QueriesAnswerOnceEndedAndCanBeHeldBack) {
     const D3D11_QUERY_DESC desc{D3D11_QUERY_EVENT, 0};
     ref<ID3D11Query> query;
