@@ -41,7 +41,7 @@ public:
     bool has_tag() const override { return false; }
     std::uint32_t vertex_count() const override { return 0; }
     std::uint32_t index_count() const override { return 0; }
-    bool is_skinned() const override { return false; }
+    bool is_skinned() const override { return skinned_; }
     void set_attachment(std::shared_ptr<void> a) override { attachment_ = std::move(a); }
     const std::shared_ptr<void>& attachment() const override { return attachment_; }
     symbol name() const override { return name_; }
