@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/zel/dx/dx_command_queue.hpp"
 #include "engine/zel/dx/native_support.hpp"
 #include "engine/zel/dx/tests/dx_device_fixture.hpp"
 #include "engine/zel/graphics/graphics_exception.hpp"
@@ -141,7 +143,7 @@ protected:
     TextureInstanceArraysOnTwoNodes() : TextureInstanceArrays(2) {}
 };
 
-TEST_F(TextureInstanceArraysOnTwoNodes, EachNodeCopiesExecutesAndWaitsForItsQueue) {
+TEST_F(TextureInstanceArraysOnTwoNodes, EachNodeCopiesExecutesAndWaitsForItsOwnQueue) {
     builder.add_and_evaluate_index(make(5));
     builder.add_and_evaluate_index(make(6));
     const auto executed = platform::d3d12::statistics().executed_lists;
@@ -150,11 +152,30 @@ TEST_F(TextureInstanceArraysOnTwoNodes, EachNodeCopiesExecutesAndWaitsForItsQueu
     {
         platform::d3d12::scoped_call_trace tracing;
         platform::d3d12::scoped_delayed_execution delayed;
-        auto building = std::async(std::launch::async, [this] { return builder.build(); });
-        // The queues hold the copies until the test runs them: the build
-        // must still be waiting for the first node's fence.
-        EXPECT_EQ(building.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+        auto& queue = static_cast<dx::dx_command_queue&>(fixture.device->main_command_queue());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto building = std::async(std::launch::async, [this] { return builder.build(); });
+        // Whatever fails below, the build is let finish before the future
+        // is destroyed, so a failure cannot hang the test.
+        struct drain {
+            std::future<std::shared_ptr<texture>>& pending;
+            ~drain() {
+                for (int i = 0; i < 20000 && pending.valid() &&
+                                pending.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready;
+                     ++i)
+                    platform::d3d12::run_all_queued_work();
+            }
+        } drain_on_exit{building};
+        for (std::int32_t node = 0; node < 2; ++node) {
+            SCOPED_TRACE(node);
+            // The node's copies are queued and the build waits for them.
+            while (platform::d3d12::queued_work(queue.native(node)) == 0) {
+                ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "nothing was queued";
+                std::this_thread::yield();
+            }
+            EXPECT_EQ(building.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+            platform::d3d12::run_queued_work(queue.native(node));
+        }
         while (building.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
             platform::d3d12::run_all_queued_work();
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the build never finished";
