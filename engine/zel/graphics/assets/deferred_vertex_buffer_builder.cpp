@@ -30,6 +30,13 @@ constexpr std::int32_t position_format = 6;  // three 32-bit floats
 constexpr resource_state index_and_shader_read_state = 0x42;
 
 using descriptor_map = std::map<symbol, rendering::blas_creation_descriptor>;
+
+// Bytes per stream and index counts gathered for a range.
+struct range_totals {
+    std::array<std::size_t, accumulated_streams> stream_bytes{};
+    std::size_t indices = 0;
+    std::size_t quad_indices = 0;
+};
 using record_list = std::vector<rendering::rt_material_geometrical_build_info>;
 
 // The stream slot of the last element named exactly `name`; -1 for none.
@@ -235,19 +242,45 @@ void deferred_vertex_buffer_builder::build() {
 
     const auto limit = static_cast<std::uint64_t>(max_buffer_size);
     const auto size = static_cast<std::uint64_t>(index_size);
+    const auto streams_of = [](const input_layout_desc& range, const vertex_buffer_builder_context& c) {
+        return std::min<std::size_t>(
+            {static_cast<std::size_t>(std::max(range.m_stream_count, 0)), c.stream_data.size(), accumulated_streams});
+    };
+    // Whether appending `c` to a range holding these byte and index counts
+    // would close the range first.
+    const auto closes = [&](const range_totals& totals, const input_layout_desc& range,
+                            const vertex_buffer_builder_context& c) {
+        if (c.layout.m_hash != range.m_hash) return true;
+        for (std::size_t s = 0; s < streams_of(range, c); ++s)
+            if (totals.stream_bytes[s] + c.stream_data[s].size() > limit) return true;
+        return (totals.indices + c.indices.size()) * size > limit ||
+               (totals.quad_indices + c.quad_indices.size()) * size > limit;
+    };
+    // Reserves the whole range starting at `from`, so that gathering it
+    // allocates each vector once.
+    const auto reserve_range = [&](std::vector<vertex_buffer_builder_context>::iterator from) {
+        range_totals totals;
+        for (auto j = from; j != contexts.end(); ++j) {
+            if (j != from && closes(totals, from->layout, *j)) break;
+            for (std::size_t s = 0; s < streams_of(from->layout, *j); ++s) totals.stream_bytes[s] += j->stream_data[s].size();
+            totals.indices += j->indices.size();
+            totals.quad_indices += j->quad_indices.size();
+        }
+        for (std::size_t s = 0; s < accumulated_streams; ++s) streams[s].reserve(totals.stream_bytes[s]);
+        indices.reserve(totals.indices);
+        quad_indices.reserve(totals.quad_indices);
+    };
+    reserve_range(range_begin);
+
     for (auto it = contexts.begin();; ++it) {
         const bool at_end = it == contexts.end();
         bool closed = at_end;
         if (!at_end) {
-            const vertex_buffer_builder_context& c = *it;
-            closed = c.layout.m_hash != range_layout.m_hash;
-            const std::size_t shared_streams =
-                std::min<std::size_t>({static_cast<std::size_t>(std::max(range_layout.m_stream_count, 0)),
-                                       c.stream_data.size(), accumulated_streams});
-            for (std::size_t s = 0; s < shared_streams && !closed; ++s)
-                closed = streams[s].size() + c.stream_data[s].size() > limit;
-            closed = closed || (indices.size() + c.indices.size()) * size > limit ||
-                     (quad_indices.size() + c.quad_indices.size()) * size > limit;
+            range_totals current;
+            for (std::size_t s = 0; s < accumulated_streams; ++s) current.stream_bytes[s] = streams[s].size();
+            current.indices = indices.size();
+            current.quad_indices = quad_indices.size();
+            closed = closes(current, range_layout, *it);
         }
         if (closed && it != range_begin) {
             build_buffers_for_range(range_begin, it, device, index_format, indices, quad_indices, streams,
@@ -260,15 +293,15 @@ void deferred_vertex_buffer_builder::build() {
             base_vertices.clear();
             vertex_count = 0;
             range_begin = it;
-            if (!at_end) range_layout = it->layout;
+            if (!at_end) {
+                range_layout = it->layout;
+                reserve_range(range_begin);
+            }
         }
         if (at_end) break;
 
         const vertex_buffer_builder_context& c = *it;
-        const std::size_t stream_count = std::min<std::size_t>(
-            {static_cast<std::size_t>(std::max(range_layout.m_stream_count, 0)), c.stream_data.size(),
-             accumulated_streams});
-        for (std::size_t s = 0; s < stream_count; ++s)
+        for (std::size_t s = 0; s < streams_of(range_layout, c); ++s)
             streams[s].insert(streams[s].end(), c.stream_data[s].begin(), c.stream_data[s].end());
         indices.insert(indices.end(), c.indices.begin(), c.indices.end());
         quad_indices.insert(quad_indices.end(), c.quad_indices.begin(), c.quad_indices.end());
