@@ -71,7 +71,10 @@ public:
         return asset;
     }
     const std::filesystem::path& content_root() const override { return root; }
-    std::shared_ptr<texture> load_distance_field(const std::filesystem::path&) override { return nullptr; }
+    std::shared_ptr<texture> load_distance_field(const std::filesystem::path& path) override {
+        distance_fields.push_back(path);
+        return nullptr;
+    }
 
     void add_material(const std::string& name) {
         materials[name] = std::make_shared<rendering::material>(rendering::material_fields{},
@@ -82,6 +85,7 @@ public:
     assets::light_map_settings light_map;
     std::map<std::string, loaded_geometry_asset> assets;
     std::vector<load_call> calls;
+    std::vector<std::filesystem::path> distance_fields;
     std::filesystem::path root = "/content";
 };
 
@@ -205,6 +209,19 @@ TEST_F(GeometryAssetLoader, ASplitMeshYieldsChildZeroFirst) {
     } catch (const graphics_error& e) {
         EXPECT_STREQ(e.what(), "Discarding geometry: no parameters from conversion.");
     }
+}
+
+TEST_F(GeometryAssetLoader, ADistanceFieldResolvesAgainstTheContentRootUnlessEmpty) {
+    services.add_material("stone");
+    auto m = mesh_with({"stone"});
+    add(m->parameters, text("distance_field_path", "fields/stone.dds"));
+    load(*m);
+    EXPECT_EQ(services.distance_fields, std::vector<std::filesystem::path>{"/content/fields/stone.dds"});
+
+    auto without = mesh_with({"stone"});
+    add(without->parameters, text("distance_field_path", ""));
+    load(*without);
+    EXPECT_EQ(services.distance_fields.size(), 1u);
 }
 
 TEST_F(GeometryAssetLoader, MeshesNamingOneBatchShareItsIndex) {
