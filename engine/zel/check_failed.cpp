@@ -39,4 +39,8 @@ void check_failed(const char* function, const char* file, int line, const char* 
                       text_of(file) % line % text_of(function)));
 }
 
+void check_failed_message(const char* message, const char* function, const char* file, int line) {
+    check_failed(function, file, line, message);
+}
+
 }  // namespace zel

@@ -13,6 +13,8 @@ namespace zel {
 [[noreturn]] void check_failed(const char* expression, const char* function, const char* file, int line);
 // A branch that must not be reached.
 [[noreturn]] void check_failed(const char* function, const char* file, int line, const char* message);
+// The same report without an expression line, with the message first.
+[[noreturn]] void check_failed_message(const char* message, const char* function, const char* file, int line);
 
 }  // namespace zel
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/zel/graphics/rendering/item_node.hpp"
+#include "engine/zel/graphics/rendering/tests/stub_geometry.hpp"
 #include "engine/zel/graphics/rendering/visibility_culling_content.hpp"
 #include "engine/zel/logging/log_registry.hpp"
 
@@ -18,11 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
 
     using zel::graphics::rendering::geometry;
+    using zel::graphics::rendering::testing::stub_geometry;
     using zel::graphics::rendering::item_node;
     item_node root("root");
     for (const char* name : {"a", "b", "c"}) {
         item_node& node = root.add_child(std::make_shared<item_node>(name));
-        const std::shared_ptr<geometry> geometries[] = {std::make_shared<geometry>(), std::make_shared<geometry>()};
+        const std::shared_ptr<geometry> geometries[] = {std::make_shared<stub_geometry>(), std::make_shared<stub_geometry>()};
         node.set_item(std::make_shared<zel::graphics::rendering::item>(
             nullptr, geometries, 2, nullptr, nullptr, nullptr, nullptr,
             std::vector<std::shared_ptr<zel::graphics::rendering::decal>>{}, nullptr));

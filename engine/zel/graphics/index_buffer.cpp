@@ -37,6 +37,16 @@ index_buffer::index_buffer(device& device, const std::uint16_t* indices, std::in
     m_ranges = std::move(ranges);
 }
 
+index_buffer::index_buffer(device& device, std::shared_ptr<buffer> shared, DXGI_FORMAT format,
+                           std::vector<std::uint32_t> ranges, std::int32_t index_count, std::int32_t size)
+    : m_ranges(std::move(ranges)),
+      m_index_count(index_count),
+      m_size(size),
+      m_buffer(std::move(shared)),
+      m_format(format),
+      m_gpu_addresses(m_buffer->gpu_addresses()),
+      m_device(&device) {}
+
 index_buffer::~index_buffer() = default;
 
 index_buffer_binding index_buffer::binding() const {

@@ -24,6 +24,10 @@ public:
     // of its index ranges in place of 0 and the count.
     index_buffer(device& device, const std::uint16_t* indices, std::int32_t index_count,
                  std::vector<std::uint32_t> ranges);
+    // A view of indices in a buffer shared with other index buffers: the
+    // buffer's addresses at offset 0, `size` bytes of `format` indices.
+    index_buffer(device& device, std::shared_ptr<buffer> shared, DXGI_FORMAT format,
+                 std::vector<std::uint32_t> ranges, std::int32_t index_count, std::int32_t size);
     ~index_buffer();
     index_buffer(const index_buffer&) = delete;
     index_buffer& operator=(const index_buffer&) = delete;

@@ -58,6 +58,8 @@ public:
     attribute_collection<polygon*> polygon_attributes;
     std::vector<std::pair<std::string, std::string>> string_pairs;
     parameter_collection parameters;
+    // The items that deform the mesh when it is skinned, in skinning order.
+    std::vector<std::string> deformer_names;
 
 private:
     // Where `polygons` and their corners come from.

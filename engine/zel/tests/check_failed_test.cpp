@@ -47,6 +47,9 @@ TEST(CheckFailed, ReportsLogTheTextAndATraceThenThrow) {
          [] { zel::check_failed("void h()", "c.cpp", 9, "DXGI format used for index buffer is not supported"); },
          "DXGI format used for index buffer is not supported\n\nCheck failed!\n\nFile: c.cpp\nLine: 9\nFunction: void "
          "h()"},
+        {"message form puts the message first",
+         [] { zel::check_failed_message("Unexpected condition: no quad indices.", "void k()", "d.cpp", 11); },
+         "Unexpected condition: no quad indices.\n\nCheck failed!\n\nFile: d.cpp\nLine: 11\nFunction: void k()"},
         {"format directives in texts are not interpreted",
          [] { zel::check_failed("a % b == 0", "%1%", "%s.cpp", -1, "100% sure %2%"); },
          "100% sure %2%\n\nCheck failed!\n\nFile: %s.cpp\nLine: -1\nFunction: %1%\n\nExpression: a % b == 0"},

@@ -10,6 +10,7 @@
 
 #include "engine/zel/graphics/rendering/item_node.hpp"
 #include "engine/zel/graphics/rendering/scene_visibility_tome.hpp"
+#include "engine/zel/graphics/rendering/tests/stub_geometry.hpp"
 #include "engine/zel/tests/log_capture.hpp"
 #include "engine/zel/tests/temp_folder.hpp"
 
@@ -38,7 +39,7 @@ void give_geometries(item_node& node, std::vector<std::shared_ptr<geometry>> geo
 }
 
 std::shared_ptr<geometry> make_geometry(bool secondary = false) {
-    auto g = std::make_shared<geometry>();
+    auto g = std::make_shared<zel::graphics::rendering::testing::stub_geometry>();
     g->in_secondary_pass = secondary;
     return g;
 }
