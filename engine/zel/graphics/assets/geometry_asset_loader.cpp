@@ -71,10 +71,10 @@ std::shared_ptr<rendering::deformer_collection> geometry_asset_loader::make_defo
         if (!node)
             throw graphics_error("Deformer item matching scenestore deformer item \"" + item->name() + "\" not found");
         auto d = std::make_shared<rendering::deformer>();
-        d->node = node.get();
+        d->bone = node.get();
+        // Rows as the scene store keeps them.
         for (int row = 0; row < 4; ++row)
-            for (int column = 0; column < 4; ++column)
-                d->bind_matrix[static_cast<std::size_t>(row * 4 + column)] = entry->matrix[row][column];
+            for (int column = 0; column < 4; ++column) d->offset.elements[row][column] = entry->matrix[row][column];
         collection->deformers.push_back(std::move(d));
     }
     return collection;

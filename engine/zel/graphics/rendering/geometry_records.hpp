@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/zel/graphics/parameter.hpp"
+#include "engine/zel/graphics/rendering/deformer.hpp"
 #include "engine/zel/math/float3.hpp"
 #include "engine/zel/symbol_table.hpp"
 
@@ -27,13 +28,6 @@ struct geometry_bounds {
     float radius = 0.0f;
     math::float3 half_extents;
     bool valid = true;
-};
-
-// A skinning deformer: the deformer item's node and its bind matrix, rows
-// as the scene store keeps them.
-struct deformer {
-    item_node* node = nullptr;
-    std::array<float, 16> bind_matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
 // The deformers of a mesh in the mesh's order.

@@ -272,8 +272,8 @@ TEST_F(GeometryAssetLoader, SkinningDeformersAreFoundByNameAndNode) {
     ASSERT_EQ(loaded.size(), 1u);
     ASSERT_NE(loaded[0]->deformers(), nullptr);
     ASSERT_EQ(loaded[0]->deformers()->deformers.size(), 1u);
-    EXPECT_EQ(loaded[0]->deformers()->deformers[0]->node, bone_node.get());
-    EXPECT_EQ(loaded[0]->deformers()->deformers[0]->bind_matrix[3], 5.0f);
+    EXPECT_EQ(loaded[0]->deformers()->deformers[0]->bone, bone_node.get());
+    EXPECT_EQ(loaded[0]->deformers()->deformers[0]->offset.elements[0][3], 5.0f);
 
     m->deformer_names = {"tail"};
     try {
