@@ -200,6 +200,19 @@ struct D3D12_RAYTRACING_ACCELERATION_STRUCTURE_POSTBUILD_INFO_DESC {
     D3D12_RAYTRACING_ACCELERATION_STRUCTURE_POSTBUILD_INFO_TYPE InfoType;
 };
 
+// One top-level instance as the GPU reads it (64 bytes): a 3x4 row-major
+// transform, then identifier (24 bits) and mask (8 bits), hit-group
+// contribution (24 bits) and flags (8 bits), then the bottom-level address.
+struct D3D12_RAYTRACING_INSTANCE_DESC {
+    FLOAT Transform[3][4];
+    UINT InstanceID : 24;
+    UINT InstanceMask : 8;
+    UINT InstanceContributionToHitGroupIndex : 24;
+    UINT Flags : 8;
+    D3D12_GPU_VIRTUAL_ADDRESS AccelerationStructure;
+};
+static_assert(sizeof(D3D12_RAYTRACING_INSTANCE_DESC) == 64);
+
 struct D3D12_DISPATCH_RAYS_DESC {
     D3D12_GPU_VIRTUAL_ADDRESS_RANGE RayGenerationShaderRecord;
     D3D12_GPU_VIRTUAL_ADDRESS_RANGE_AND_STRIDE MissShaderTable;

@@ -57,6 +57,19 @@ struct clear_descriptor_pair {
     clear_descriptor cpu_only;
 };
 
+// A compute pipeline: the shader and layout it was made from and its state.
+struct dx_compute_pipeline {
+    shader_handle shader;
+    binding_layout_handle layout;
+    vq_platform::com_ptr<ID3D12PipelineState> native;
+};
+
+// A query heap with the native type of its queries.
+struct dx_query_heap {
+    vq_platform::com_ptr<ID3D12QueryHeap> native;
+    D3D12_QUERY_TYPE type = D3D12_QUERY_TYPE_TIMESTAMP;
+};
+
 // The six descriptor heaps, in creation order.
 enum class heap_kind : std::uint32_t { gpu_resources, cpu_resources, render_targets, depth_stencil, gpu_samplers,
                                        cpu_samplers, count };
@@ -126,6 +139,29 @@ public:
     std::vector<std::uint8_t> read_buffer(buffer_handle buffer, resource_state current, std::uint64_t offset,
                                           std::uint64_t size) override;
 
+    // Compiles the bundle's HLSL text for `entry_point` (a library for
+    // shader type 8) and keeps bytecode and reflection under the new handle.
+    // The layout and the three values are not used.
+    shader_handle create_shader(shader_type type, const std::string& name, const shader_source_bundle& source,
+                                const std::string& entry_point, const std::vector<std::string>& exports,
+                                const binding_layout_desc* layout, std::uint32_t a, std::uint32_t b,
+                                std::uint32_t c) override;
+    compute_pipeline_handle create_compute_pipeline(shader_handle shader, binding_layout_handle layout) override;
+
+    // Throws the failed-call report when the heap cannot be made.
+    query_heap_handle create_query_heap(query_type type, std::uint32_t count) override;
+    // A read-back buffer of count results; "Invalid query heap type" for
+    // occlusion queries.
+    buffer_handle create_query_readback_buffer(query_type type, std::uint32_t count) override;
+    // Ticks of the universal queue's clock as milliseconds. Throw the
+    // failed-call report when the buffer cannot be mapped.
+    void read_timestamps(buffer_handle buffer, std::uint32_t first, std::uint32_t count, double* out) override;
+    void read_pipeline_statistics(buffer_handle buffer, std::uint32_t first, std::uint32_t count,
+                                  std::uint64_t* out) override;
+    std::uint64_t instance_desc_size() const override { return 64; }
+    // The 104 bytes of the native dispatch-rays description.
+    std::vector<std::uint8_t> dispatch_rays_desc(const dispatch_rays_description& description) override;
+
     // All zero when the layout has no record for (name, 0).
     resource_info find_binding(const std::string& name, binding_layout_handle layout) const override;
     bool states_equivalent(resource_state a, resource_state b) const override;
@@ -148,6 +184,11 @@ public:
     // The reflection of every shader, indexed by shader handle.
     dx_shader_reflections& shader_reflections() { return m_shader_reflections; }
     const dx_binding_layout& binding_layout(binding_layout_handle layout) const;
+    const shader_bytecode& bytecode(shader_handle shader) const;
+    const dx_compute_pipeline& compute_pipeline(compute_pipeline_handle pipeline) const;
+    const dx_query_heap& query_heap(query_heap_handle heap) const;
+    // The address of a live buffer; throws the check report otherwise.
+    D3D12_GPU_VIRTUAL_ADDRESS gpu_address(buffer_handle buffer) const;
     std::size_t binding_layout_count() const { return m_binding_layouts.size(); }
     const memory_statistic& statistic(memory_category category) const {
         return m_memory[static_cast<std::size_t>(category)];
@@ -174,6 +215,9 @@ private:
     std::unique_ptr<shader_cache> m_shader_cache;
     std::unique_ptr<dx_shader_compiler> m_shader_compiler;
     dx_shader_reflections m_shader_reflections;
+    std::vector<shader_bytecode> m_shader_bytecodes;
+    std::vector<dx_compute_pipeline> m_compute_pipelines;
+    std::vector<dx_query_heap> m_query_heaps;
     dx_logical_device m_default_device;
     D3D_FEATURE_LEVEL m_max_feature_level = D3D_FEATURE_LEVEL_11_0;
     D3D12_FEATURE_DATA_D3D12_OPTIONS m_options{};
