@@ -314,7 +314,7 @@ TEST_F(command_buffer_test, shading_rates_mesh_dispatches_and_feedback_decodes_r
     EXPECT_EQ(calls[1], "RSSetShadingRate(0, 0, 1)");
     EXPECT_EQ(calls[2].rfind("DispatchMesh(1, 2, 3)", 0), 0u);
     // R8_UINT (62) and the decode mode (5).
-    EXPECT_EQ(calls.back().substr(calls.back().size() - 14), "null, 62, 5)") << calls.back();
+    EXPECT_TRUE(calls.back().ends_with(", null, 62, 5)")) << calls.back();
     buffer.close();
 }
 
