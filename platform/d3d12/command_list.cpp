@@ -12,6 +12,7 @@
 #include "platform/d3d12/command_objects.hpp"
 #include "platform/d3d12/pipeline_state.hpp"
 #include "platform/machine/faults.hpp"
+#include "platform/machine/machine.hpp"
 #include "platform/texcomp/half_float.hpp"
 
 namespace platform::d3d12 {
@@ -815,8 +816,13 @@ void standin_command_list::EndQuery(ID3D12QueryHeap* heap, D3D12_QUERY_TYPE type
                // queries count nothing, as nothing is rasterised.
                LARGE_INTEGER now{};
                QueryPerformanceCounter(&now);
-               standin->values()[index] =
-                   type == D3D12_QUERY_TYPE_TIMESTAMP ? static_cast<UINT64>(now.QuadPart) : 0;
+               const UINT64 frequency = platform::machine().d3d12_timestamp_frequency;
+               const UINT64 ticks =
+                   frequency == standin_timestamp_frequency
+                       ? static_cast<UINT64>(now.QuadPart)
+                       : static_cast<UINT64>(static_cast<unsigned __int128>(now.QuadPart) * frequency /
+                                             standin_timestamp_frequency);
+               standin->values()[index] = type == D3D12_QUERY_TYPE_TIMESTAMP ? ticks : 0;
            });
 }
 

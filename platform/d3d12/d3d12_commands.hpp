@@ -35,7 +35,8 @@ struct D3D12_COMMAND_QUEUE_DESC {
     UINT NodeMask;
 };
 
-// Timestamps of the stand-in's queues count nanoseconds.
+// Timestamps of the stand-in's queues count nanoseconds unless the machine
+// description gives another frequency (d3d12_timestamp_frequency).
 constexpr UINT64 standin_timestamp_frequency = 1000000000;
 
 struct D3D12_VIEWPORT {

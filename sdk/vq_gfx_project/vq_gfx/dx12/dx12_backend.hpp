@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,14 @@ public:
     void read_pipeline_statistics(buffer_handle buffer, std::uint32_t first, std::uint32_t count,
                                   std::uint64_t* out) override;
     std::uint64_t instance_desc_size() const override { return 64; }
+    // Asked of the device on the first call only. A failing shading-rate
+    // query leaves shading off; the other queries throw the failed-call
+    // report.
+    feature_support query_feature_support() override;
+    // Both 0 for a format without a native one or that the device does not
+    // support (a failed query counts as no support).
+    void format_support(resource_format format, std::uint32_t& texture_usage_out,
+                        std::uint32_t& buffer_usage_out) const override;
     // The 104 bytes of the native dispatch-rays description.
     std::vector<std::uint8_t> dispatch_rays_desc(const dispatch_rays_description& description) override;
 
@@ -218,6 +227,7 @@ private:
     std::vector<shader_bytecode> m_shader_bytecodes;
     std::vector<dx_compute_pipeline> m_compute_pipelines;
     std::vector<dx_query_heap> m_query_heaps;
+    std::optional<feature_support> m_feature_support;
     dx_logical_device m_default_device;
     D3D_FEATURE_LEVEL m_max_feature_level = D3D_FEATURE_LEVEL_11_0;
     D3D12_FEATURE_DATA_D3D12_OPTIONS m_options{};
