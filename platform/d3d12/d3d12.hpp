@@ -797,6 +797,18 @@ struct D3D12_BUFFER_SRV {
     UINT StructureByteStride;
     D3D12_BUFFER_SRV_FLAGS Flags;
 };
+struct D3D12_TEX1D_SRV {
+    UINT MostDetailedMip;
+    UINT MipLevels;
+    FLOAT ResourceMinLODClamp;
+};
+struct D3D12_TEX1D_ARRAY_SRV {
+    UINT MostDetailedMip;
+    UINT MipLevels;
+    UINT FirstArraySlice;
+    UINT ArraySize;
+    FLOAT ResourceMinLODClamp;
+};
 struct D3D12_TEX2D_SRV {
     UINT MostDetailedMip;
     UINT MipLevels;
@@ -845,6 +857,8 @@ struct D3D12_SHADER_RESOURCE_VIEW_DESC {
     UINT Shader4ComponentMapping;
     union {
         D3D12_BUFFER_SRV Buffer;
+        D3D12_TEX1D_SRV Texture1D;
+        D3D12_TEX1D_ARRAY_SRV Texture1DArray;
         D3D12_TEX2D_SRV Texture2D;
         D3D12_TEX2D_ARRAY_SRV Texture2DArray;
         D3D12_TEX2DMS_SRV Texture2DMS;

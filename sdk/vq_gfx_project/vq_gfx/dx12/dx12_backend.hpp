@@ -16,6 +16,7 @@
 #include "sdk/vq_gfx_project/vq_gfx/backend.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/backend_settings.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_binding_layout.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_binding_set.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_command_queue.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_descriptor_cache.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_descriptor_heap.hpp"
@@ -148,6 +149,12 @@ public:
                                 const binding_layout_desc* layout, std::uint32_t a, std::uint32_t b,
                                 std::uint32_t c) override;
     compute_pipeline_handle create_compute_pipeline(shader_handle shader, binding_layout_handle layout) override;
+    // A ring-mode set: its tables take their room in every ring once.
+    binding_set_handle create_binding_set(binding_layout_handle layout, const std::string& name) override;
+    void update_binding_set(binding_set_handle set, const binding_set_contents& contents) override;
+    // A static-mode set, filled at once.
+    binding_set_handle create_binding_set(binding_layout_handle layout, const std::string& name,
+                                          const binding_set_contents& contents) override;
 
     // Throws the failed-call report when the heap cannot be made.
     query_heap_handle create_query_heap(query_type type, std::uint32_t count) override;
@@ -194,6 +201,8 @@ public:
     dx_shader_reflections& shader_reflections() { return m_shader_reflections; }
     const dx_binding_layout& binding_layout(binding_layout_handle layout) const;
     const shader_bytecode& bytecode(shader_handle shader) const;
+    const dx_binding_set& binding_set(binding_set_handle set) const;
+    const dx_root_arguments& root_arguments(binding_set_handle set) const;
     const dx_compute_pipeline& compute_pipeline(compute_pipeline_handle pipeline) const;
     const dx_query_heap& query_heap(query_heap_handle heap) const;
     // The address of a live buffer; throws the check report otherwise.
@@ -226,6 +235,9 @@ private:
     dx_shader_reflections m_shader_reflections;
     std::vector<shader_bytecode> m_shader_bytecodes;
     std::vector<dx_compute_pipeline> m_compute_pipelines;
+    // Sets and their root arguments, kept where command buffers find them.
+    std::vector<std::unique_ptr<dx_binding_set>> m_binding_sets;
+    std::vector<std::unique_ptr<dx_root_arguments>> m_root_arguments;
     std::vector<dx_query_heap> m_query_heaps;
     std::optional<feature_support> m_feature_support;
     dx_logical_device m_default_device;

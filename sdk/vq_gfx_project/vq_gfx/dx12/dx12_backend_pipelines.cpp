@@ -54,3 +54,43 @@ const dx_compute_pipeline& dx12_backend::compute_pipeline(compute_pipeline_handl
 }
 
 }  // namespace vq_gfx::dx12
+
+namespace vq_gfx::dx12 {
+
+binding_set_handle dx12_backend::create_binding_set(binding_layout_handle layout, const std::string& name) {
+    auto set = std::make_unique<dx_binding_set>(create_dx_binding_set(
+        name, binding_layout(layout), heap(heap_kind::gpu_resources), heap(heap_kind::gpu_samplers), false));
+    m_binding_sets.push_back(std::move(set));
+    m_root_arguments.push_back(std::make_unique<dx_root_arguments>());
+    return binding_set_handle(m_binding_sets.size() - 1);
+}
+
+void dx12_backend::update_binding_set(binding_set_handle set, const binding_set_contents& contents) {
+    binding_set(set);
+    update(*m_root_arguments[set.value], m_resources, contents, *m_binding_sets[set.value],
+           heap(heap_kind::gpu_resources), heap(heap_kind::gpu_samplers), *m_descriptor_cache);
+}
+
+binding_set_handle dx12_backend::create_binding_set(binding_layout_handle layout, const std::string& name,
+                                                    const binding_set_contents& contents) {
+    auto set = std::make_unique<dx_binding_set>(create_dx_binding_set(
+        name, binding_layout(layout), heap(heap_kind::gpu_resources), heap(heap_kind::gpu_samplers), true));
+    auto arguments = std::make_unique<dx_root_arguments>();
+    update(*arguments, m_resources, contents, *set, heap(heap_kind::gpu_resources), heap(heap_kind::gpu_samplers),
+           *m_descriptor_cache);
+    m_binding_sets.push_back(std::move(set));
+    m_root_arguments.push_back(std::move(arguments));
+    return binding_set_handle(m_binding_sets.size() - 1);
+}
+
+const dx_binding_set& dx12_backend::binding_set(binding_set_handle set) const {
+    if (set.value >= m_binding_sets.size()) VQ_GFX_THROW_ERROR("set < binding sets", "Invalid binding set handle");
+    return *m_binding_sets[set.value];
+}
+
+const dx_root_arguments& dx12_backend::root_arguments(binding_set_handle set) const {
+    binding_set(set);
+    return *m_root_arguments[set.value];
+}
+
+}  // namespace vq_gfx::dx12

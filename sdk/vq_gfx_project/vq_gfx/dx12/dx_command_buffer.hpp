@@ -80,6 +80,10 @@ public:
     // Outside a pass: an exception "Can't activate bindings when no
     // execution mode is enabled" (the layout has become current).
     void activate_bindings(binding_layout_handle layout) override;
+    // Root views bound at their address plus the first dynamic offset of the
+    // same binding point; compute forms in compute mode, graphics forms
+    // otherwise.
+    void bind_binding_set(binding_set_handle set, const dynamic_offset* offsets, std::uint32_t count) override;
     void set_root_constants(std::uint32_t value_count, const void* values, std::uint32_t first_value) override;
     // ClearState, the heaps again and an empty cache.
     void restore_state() override;
