@@ -25,6 +25,7 @@
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_logical_device.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_resource_table.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_shader_compiler.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/pipeline_state_desc.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/shader_cache.hpp"
 
 namespace vq_gfx::dxgi {
@@ -64,6 +65,37 @@ struct dx_compute_pipeline {
     shader_handle shader;
     binding_layout_handle layout;
     vq_platform::com_ptr<ID3D12PipelineState> native;
+};
+
+struct dx_graphics_pipeline {
+    binding_layout_handle layout;
+    vq_platform::com_ptr<ID3D12PipelineState> native;
+    D3D_PRIMITIVE_TOPOLOGY topology = 0;
+    // The stride of each input slot, for binding vertex buffers.
+    std::array<std::uint32_t, max_vertex_buffer_layouts> strides{};
+};
+
+// What a render pass does with a framebuffer: targets to bind, clears, and
+// the transitions into and out of the pass. Eight colour targets and depth
+// may all need one, so each list holds nine.
+struct dx_framebuffer {
+    static constexpr std::size_t max_transitions = max_color_attachments + 1;
+
+    bool no_bind = false;
+    std::array<std::array<float, 4>, max_color_attachments> clear_colors{};
+    std::array<bool, max_color_attachments> clear{};
+    std::uint32_t color_count = 0;
+    D3D12_CPU_DESCRIPTOR_HANDLE first_render_target{};
+    std::uint32_t render_target_increment = 0;
+    bool has_depth = false;
+    D3D12_CPU_DESCRIPTOR_HANDLE depth_stencil{};
+    bool clear_depth_on_load = false;
+    float clear_depth = 1.0f;
+    std::uint8_t clear_stencil = 0;
+    std::array<D3D12_RESOURCE_BARRIER, max_transitions> begin_transitions{};
+    std::uint32_t begin_count = 0;
+    std::array<D3D12_RESOURCE_BARRIER, max_transitions> end_transitions{};
+    std::uint32_t end_count = 0;
 };
 
 // A query heap with the native type of its queries.
@@ -149,6 +181,13 @@ public:
                                 const binding_layout_desc* layout, std::uint32_t a, std::uint32_t b,
                                 std::uint32_t c) override;
     compute_pipeline_handle create_compute_pipeline(shader_handle shader, binding_layout_handle layout) override;
+    framebuffer_blueprint_handle create_framebuffer_blueprint(const pipeline_outputs& outputs) override;
+    // Render-target and depth views of the textures with the blueprint's
+    // formats, and the transitions the blueprint's states ask for.
+    framebuffer_handle create_framebuffer(const framebuffer_desc& desc) override;
+    graphics_pipeline_handle create_graphics_pipeline(const graphics_pipeline_state_desc& desc,
+                                                      binding_layout_handle layout,
+                                                      framebuffer_blueprint_handle blueprint) override;
     // A ring-mode set: its tables take their room in every ring once.
     binding_set_handle create_binding_set(binding_layout_handle layout, const std::string& name) override;
     void update_binding_set(binding_set_handle set, const binding_set_contents& contents) override;
@@ -202,6 +241,9 @@ public:
     const dx_binding_layout& binding_layout(binding_layout_handle layout) const;
     const shader_bytecode& bytecode(shader_handle shader) const;
     const dx_binding_set& binding_set(binding_set_handle set) const;
+    const pipeline_outputs& framebuffer_blueprint(framebuffer_blueprint_handle blueprint) const;
+    const dx_framebuffer& framebuffer(framebuffer_handle framebuffer) const;
+    const dx_graphics_pipeline& graphics_pipeline(graphics_pipeline_handle pipeline) const;
     const dx_root_arguments& root_arguments(binding_set_handle set) const;
     const dx_compute_pipeline& compute_pipeline(compute_pipeline_handle pipeline) const;
     const dx_query_heap& query_heap(query_heap_handle heap) const;
@@ -235,6 +277,9 @@ private:
     dx_shader_reflections m_shader_reflections;
     std::vector<shader_bytecode> m_shader_bytecodes;
     std::vector<dx_compute_pipeline> m_compute_pipelines;
+    std::vector<pipeline_outputs> m_framebuffer_blueprints;
+    std::vector<dx_framebuffer> m_framebuffers;
+    std::vector<dx_graphics_pipeline> m_graphics_pipelines;
     // Sets and their root arguments, kept where command buffers find them.
     std::vector<std::unique_ptr<dx_binding_set>> m_binding_sets;
     std::vector<std::unique_ptr<dx_root_arguments>> m_root_arguments;

@@ -65,6 +65,7 @@ dx12_backend& dx_command_buffer::backend() const {
 
 void dx_command_buffer::empty_cache() {
     m_pipeline_state = nullptr;
+    m_graphics_pipeline = nullptr;
     m_graphics_root = nullptr;
     m_compute_root = nullptr;
 }
@@ -354,6 +355,53 @@ void dx_command_buffer::dispatch_rays(const dispatch_rays_description& descripti
 void dx_command_buffer::dispatch_rays_indirect(buffer_handle arguments, std::uint64_t offset) {
     m_list->ExecuteIndirect(backend().command_signature(dispatch_rays_signature), 1, backend().native(arguments),
                             offset, nullptr, 0);
+}
+
+void dx_command_buffer::begin_render_pass(framebuffer_handle framebuffer) {
+    const dx_framebuffer& f = backend().framebuffer(framebuffer);
+    m_framebuffer = &f;
+    m_mode = execution_mode::graphics;
+    if (!f.no_bind)
+        m_list->OMSetRenderTargets(f.color_count, f.color_count ? &f.first_render_target : nullptr, TRUE,
+                                   f.has_depth ? &f.depth_stencil : nullptr);
+    if (f.begin_count != 0) m_list->ResourceBarrier(f.begin_count, f.begin_transitions.data());
+    for (std::uint32_t i = 0; i < f.color_count; ++i)
+        if (f.clear[i])
+            m_list->ClearRenderTargetView({f.first_render_target.ptr + i * SIZE_T{f.render_target_increment}},
+                                          f.clear_colors[i].data(), 0, nullptr);
+    if (f.has_depth && f.clear_depth_on_load)
+        m_list->ClearDepthStencilView(f.depth_stencil,
+                                      static_cast<D3D12_CLEAR_FLAGS>(D3D12_CLEAR_FLAG_DEPTH | D3D12_CLEAR_FLAG_STENCIL),
+                                      f.clear_depth, f.clear_stencil, 0, nullptr);
+}
+
+void dx_command_buffer::end_render_pass() {
+    if (m_framebuffer && m_framebuffer->end_count != 0)
+        m_list->ResourceBarrier(m_framebuffer->end_count, m_framebuffer->end_transitions.data());
+    m_framebuffer = nullptr;
+    m_mode = execution_mode::none;
+}
+
+void dx_command_buffer::bind_graphics_pipeline(graphics_pipeline_handle pipeline) {
+    const dx_graphics_pipeline& p = backend().graphics_pipeline(pipeline);
+    m_graphics_pipeline = &p;
+    if (m_pipeline_state == p.native.get()) return;
+    m_list->SetPipelineState(p.native.get());
+    m_list->IASetPrimitiveTopology(p.topology);
+    m_pipeline_state = p.native.get();
+}
+
+void dx_command_buffer::bind_vertex_buffers(std::uint32_t count, const buffer_handle* buffers,
+                                            const std::uint32_t* sizes, const std::uint32_t* offsets) {
+    if (count > max_vertex_buffers)
+        VQ_GFX_THROW_ERROR("count <= max_vertex_buffers",
+                           ("At most " + std::to_string(max_vertex_buffers) + " vertex buffers in one call").c_str());
+    if (!m_graphics_pipeline)
+        VQ_GFX_THROW_ERROR("m_graphics_pipeline", "Vertex buffers are bound after a graphics pipeline");
+    std::array<D3D12_VERTEX_BUFFER_VIEW, max_vertex_buffers> views;
+    for (std::uint32_t i = 0; i < count; ++i)
+        views[i] = {backend().gpu_address(buffers[i]) + offsets[i], sizes[i], m_graphics_pipeline->strides[i]};
+    m_list->IASetVertexBuffers(0, count, views.data());
 }
 
 void dx_command_buffer::bind_index_buffer(buffer_handle buffer, resource_format index_format, std::uint32_t size,

@@ -101,6 +101,18 @@ public:
     void dispatch_rays(const dispatch_rays_description& description) override;
     void dispatch_rays_indirect(buffer_handle arguments, std::uint64_t offset) override;
 
+    using command_buffer::begin_render_pass;
+    // Graphics mode: binds the targets (unless the framebuffer says not
+    // to), records the begin transitions and the clears.
+    void begin_render_pass(framebuffer_handle framebuffer) override;
+    // The end transitions; no mode after.
+    void end_render_pass() override;
+    // Pipeline state and topology, unless the pipeline is already bound.
+    void bind_graphics_pipeline(graphics_pipeline_handle pipeline) override;
+    // Strides come from the bound graphics pipeline; more than
+    // max_vertex_buffers are refused with the check report.
+    void bind_vertex_buffers(std::uint32_t count, const buffer_handle* buffers, const std::uint32_t* sizes,
+                             const std::uint32_t* offsets) override;
     void bind_index_buffer(buffer_handle buffer, resource_format index_format, std::uint32_t size,
                            std::uint32_t offset) override;
     // Viewports past max_viewports are refused with the check report.
@@ -150,6 +162,8 @@ private:
     bool m_markers = false;
     execution_mode m_mode = execution_mode::none;
     const dx_binding_layout* m_layout = nullptr;
+    const struct dx_framebuffer* m_framebuffer = nullptr;
+    const struct dx_graphics_pipeline* m_graphics_pipeline = nullptr;
     // The bound-object cache.
     void* m_pipeline_state = nullptr;
     ID3D12RootSignature* m_graphics_root = nullptr;
