@@ -583,8 +583,10 @@ void standin_command_list::SetPipelineState(ID3D12PipelineState* state) {
 }
 
 void standin_command_list::ResourceBarrier(UINT count, const D3D12_RESOURCE_BARRIER* barriers) {
+    // The text of every barrier only when someone reads the trace.
     std::string arguments = std::to_string(count);
-    for (UINT i = 0; i < count && barriers; ++i) {
+    const bool traced = tracing();
+    for (UINT i = 0; i < count && barriers && traced; ++i) {
         const auto& b = barriers[i];
         switch (b.Type) {
             case D3D12_RESOURCE_BARRIER_TYPE_TRANSITION:
