@@ -98,6 +98,15 @@ struct dx_framebuffer {
     std::uint32_t end_count = 0;
 };
 
+// A ray-tracing pipeline or collection; a collection made while
+// collections are flattened keeps its shaders and hit groups for the
+// pipelines built on it.
+struct dx_ray_tracing_pipeline {
+    vq_platform::com_ptr<ID3D12StateObject> native;
+    std::vector<ray_tracing_shader_export> saved_shaders;
+    std::vector<ray_tracing_hit_group> saved_hit_groups;
+};
+
 // A query heap with the native type of its queries.
 struct dx_query_heap {
     vq_platform::com_ptr<ID3D12QueryHeap> native;
@@ -188,6 +197,22 @@ public:
     graphics_pipeline_handle create_graphics_pipeline(const graphics_pipeline_state_desc& desc,
                                                       binding_layout_handle layout,
                                                       framebuffer_blueprint_handle blueprint) override;
+    // Both throw the failed-call report when the device refuses the state
+    // object; a batch builds its state objects concurrently and stores them
+    // in order.
+    ray_tracing_pipeline_handle create_ray_tracing_pipeline(const ray_tracing_pipeline_state_desc& desc) override;
+    void create_ray_tracing_pipelines(const ray_tracing_pipeline_state_desc* descs, std::uint64_t count,
+                                      ray_tracing_pipeline_handle* handles) override;
+    // 32 zero bytes for a name the pipeline does not export.
+    shader_identifier_data shader_identifier(ray_tracing_pipeline_handle pipeline,
+                                             const std::string& export_name) override;
+    // Set by the owner: pipelines take the saved contents of the collections
+    // they use instead of the collections.
+    bool flatten_ray_tracing_collections = false;
+    // The native state object of a description; reads only the device, the
+    // shader storage and the tables, so batches build them on tasks.
+    vq_platform::com_ptr<ID3D12StateObject> create_ray_tracing_state_object(
+        const ray_tracing_pipeline_state_desc& desc, bool flatten) const;
     // A ring-mode set: its tables take their room in every ring once.
     binding_set_handle create_binding_set(binding_layout_handle layout, const std::string& name) override;
     void update_binding_set(binding_set_handle set, const binding_set_contents& contents) override;
@@ -244,6 +269,7 @@ public:
     const pipeline_outputs& framebuffer_blueprint(framebuffer_blueprint_handle blueprint) const;
     const dx_framebuffer& framebuffer(framebuffer_handle framebuffer) const;
     const dx_graphics_pipeline& graphics_pipeline(graphics_pipeline_handle pipeline) const;
+    const dx_ray_tracing_pipeline& ray_tracing_pipeline(ray_tracing_pipeline_handle pipeline) const;
     const dx_root_arguments& root_arguments(binding_set_handle set) const;
     const dx_compute_pipeline& compute_pipeline(compute_pipeline_handle pipeline) const;
     const dx_query_heap& query_heap(query_heap_handle heap) const;
@@ -280,6 +306,7 @@ private:
     std::vector<pipeline_outputs> m_framebuffer_blueprints;
     std::vector<dx_framebuffer> m_framebuffers;
     std::vector<dx_graphics_pipeline> m_graphics_pipelines;
+    std::vector<dx_ray_tracing_pipeline> m_ray_tracing_pipelines;
     // Sets and their root arguments, kept where command buffers find them.
     std::vector<std::unique_ptr<dx_binding_set>> m_binding_sets;
     std::vector<std::unique_ptr<dx_root_arguments>> m_root_arguments;
