@@ -1406,8 +1406,13 @@ class ID3D12Device3 : public ID3D12Device2 {};
 class ID3D12Device4 : public ID3D12Device3 {};
 class ID3D12Device5 : public ID3D12Device4 {
 public:
-    // Ray-tracing pipelines only (see d3d12_raytracing.hpp).
+    // Ray-tracing pipelines and collections (see d3d12_raytracing.hpp).
     virtual HRESULT CreateStateObject(const D3D12_STATE_OBJECT_DESC* desc, REFIID riid, void** state_object) = 0;
+    // The stand-in sizes a structure at 64 bytes per triangle or instance
+    // plus 256, and its scratch at half that rounded up to 256.
+    virtual void GetRaytracingAccelerationStructurePrebuildInfo(
+        const D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_INPUTS* inputs,
+        D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO* info) = 0;
 };
 class ID3D12Device6 : public ID3D12Device5 {};
 class ID3D12Device7 : public ID3D12Device6 {};

@@ -225,6 +225,12 @@ struct D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_DESC {
     D3D12_GPU_VIRTUAL_ADDRESS ScratchAccelerationStructureData;
 };
 
+struct D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO {
+    UINT64 ResultDataMaxSizeInBytes;
+    UINT64 ScratchDataSizeInBytes;
+    UINT64 UpdateScratchDataSizeInBytes;
+};
+
 // Post-build information types keep the platform's numbers.
 using D3D12_RAYTRACING_ACCELERATION_STRUCTURE_POSTBUILD_INFO_TYPE = std::int32_t;
 

@@ -107,6 +107,20 @@ struct dx_ray_tracing_pipeline {
     std::vector<ray_tracing_hit_group> saved_hit_groups;
 };
 
+// What a build of an acceleration structure needs, kept under the handle of
+// its storage buffer.
+struct dx_bottom_level_structure {
+    std::vector<D3D12_RAYTRACING_GEOMETRY_DESC> geometry;
+    std::uint64_t scratch_size = 0;
+};
+struct dx_top_level_structure {
+    std::uint64_t scratch_size = 0;
+    // Set by set_instance_buffer_address.
+    std::uint64_t instance_buffer = no_handle;
+    std::uint32_t instance_count = 0;
+    std::uint64_t result_size = 0;
+};
+
 // A query heap with the native type of its queries.
 struct dx_query_heap {
     vq_platform::com_ptr<ID3D12QueryHeap> native;
@@ -231,6 +245,19 @@ public:
     void read_pipeline_statistics(buffer_handle buffer, std::uint32_t first, std::uint32_t count,
                                   std::uint64_t* out) override;
     std::uint64_t instance_desc_size() const override { return 64; }
+    // Each returns the handle of the structure's storage buffer, sized by
+    // the device's prebuild information.
+    buffer_handle create_bottom_level_acceleration_structure(const bottom_level_geometry_desc& geometry,
+                                                             std::uint64_t reserved, int build_flags) override;
+    buffer_handle create_top_level_acceleration_structure(std::uint32_t instance_count, std::uint64_t reserved,
+                                                          int build_flags) override;
+    // The check report for a handle that names no structure.
+    std::uint64_t acceleration_structure_scratch_size(buffer_handle structure) const override;
+    void set_instance_buffer_address(buffer_handle top_level, std::uint64_t reserved,
+                                     buffer_handle instance_buffer) override;
+    // Null when the handle names no structure of that level.
+    const dx_bottom_level_structure* bottom_level_structure(buffer_handle structure) const;
+    const dx_top_level_structure* top_level_structure(buffer_handle structure) const;
     // Asked of the device on the first call only. A failing shading-rate
     // query leaves shading off; the other queries throw the failed-call
     // report.
@@ -311,6 +338,8 @@ private:
     std::vector<std::unique_ptr<dx_binding_set>> m_binding_sets;
     std::vector<std::unique_ptr<dx_root_arguments>> m_root_arguments;
     std::vector<dx_query_heap> m_query_heaps;
+    std::map<std::uint64_t, dx_bottom_level_structure> m_bottom_levels;
+    std::map<std::uint64_t, dx_top_level_structure> m_top_levels;
     std::optional<feature_support> m_feature_support;
     dx_logical_device m_default_device;
     D3D_FEATURE_LEVEL m_max_feature_level = D3D_FEATURE_LEVEL_11_0;

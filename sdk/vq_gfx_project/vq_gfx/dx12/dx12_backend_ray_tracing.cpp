@@ -193,3 +193,92 @@ shader_identifier_data dx12_backend::shader_identifier(ray_tracing_pipeline_hand
 }
 
 }  // namespace vq_gfx::dx12
+
+namespace vq_gfx::dx12 {
+namespace {
+
+constexpr resource_state structure_state = resource_state::acceleration_structure_build | resource_state::write |
+                                           resource_state::acceleration_structure_read;
+
+}  // namespace
+
+buffer_handle dx12_backend::create_bottom_level_acceleration_structure(const bottom_level_geometry_desc& geometry,
+                                                                       std::uint64_t, int build_flags) {
+    D3D12_RAYTRACING_GEOMETRY_DESC native{};
+    native.Type = D3D12_RAYTRACING_GEOMETRY_TYPE_TRIANGLES;
+    native.Flags = D3D12_RAYTRACING_GEOMETRY_FLAG_OPAQUE;
+    auto& t = native.Triangles;
+    t.Transform3x4 = 0;
+    // Geometry without an index buffer is drawn from its vertices in order.
+    const bool indexed = !geometry.index_buffer.is_none();
+    t.IndexFormat = indexed ? native_format(geometry.index_format) : DXGI_FORMAT_UNKNOWN;
+    t.VertexFormat = native_format(geometry.vertex_format);
+    t.IndexCount = indexed ? 3 * geometry.triangle_count : 0;
+    t.VertexCount = geometry.vertex_count;
+    t.IndexBuffer = indexed ? gpu_address(geometry.index_buffer) + geometry.index_offset : 0;
+    t.VertexBuffer = {gpu_address(geometry.vertex_buffer) + geometry.vertex_offset, geometry.vertex_stride};
+
+    D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_INPUTS inputs{};
+    inputs.Type = D3D12_RAYTRACING_ACCELERATION_STRUCTURE_TYPE_BOTTOM_LEVEL;
+    inputs.Flags = static_cast<D3D12_RAYTRACING_ACCELERATION_STRUCTURE_BUILD_FLAGS>(build_flags);
+    inputs.NumDescs = 1;
+    inputs.DescsLayout = D3D12_ELEMENTS_LAYOUT_ARRAY;
+    inputs.pGeometryDescs = &native;
+    if (!m_default_device.native8)
+        VQ_GFX_THROW_ERROR("device.native8", "The device cannot build acceleration structures");
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO info{};
+    m_default_device.native8->GetRaytracingAccelerationStructurePrebuildInfo(&inputs, &info);
+    const buffer_handle storage =
+        create_buffer(resource_memory::device, structure_state,
+                      {info.ResultDataMaxSizeInBytes, buffer_usage::acceleration_structure_storage}, subresource_data{});
+    m_bottom_levels[storage.value] = {{native}, info.ScratchDataSizeInBytes};
+    return storage;
+}
+
+buffer_handle dx12_backend::create_top_level_acceleration_structure(std::uint32_t instance_count, std::uint64_t,
+                                                                    int build_flags) {
+    D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_INPUTS inputs{};
+    inputs.Type = D3D12_RAYTRACING_ACCELERATION_STRUCTURE_TYPE_TOP_LEVEL;
+    inputs.Flags = static_cast<D3D12_RAYTRACING_ACCELERATION_STRUCTURE_BUILD_FLAGS>(build_flags);
+    inputs.NumDescs = instance_count;
+    inputs.DescsLayout = D3D12_ELEMENTS_LAYOUT_ARRAY;
+    inputs.InstanceDescs = 0;
+    if (!m_default_device.native8)
+        VQ_GFX_THROW_ERROR("device.native8", "The device cannot build acceleration structures");
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO info{};
+    m_default_device.native8->GetRaytracingAccelerationStructurePrebuildInfo(&inputs, &info);
+    const buffer_handle storage =
+        create_buffer(resource_memory::device, structure_state,
+                      {info.ResultDataMaxSizeInBytes, buffer_usage::acceleration_structure_storage}, subresource_data{});
+    m_top_levels[storage.value] = {info.ScratchDataSizeInBytes, no_handle, instance_count,
+                                   info.ResultDataMaxSizeInBytes};
+    return storage;
+}
+
+const dx_bottom_level_structure* dx12_backend::bottom_level_structure(buffer_handle structure) const {
+    const auto found = m_bottom_levels.find(structure.value);
+    return found == m_bottom_levels.end() ? nullptr : &found->second;
+}
+
+const dx_top_level_structure* dx12_backend::top_level_structure(buffer_handle structure) const {
+    const auto found = m_top_levels.find(structure.value);
+    return found == m_top_levels.end() ? nullptr : &found->second;
+}
+
+std::uint64_t dx12_backend::acceleration_structure_scratch_size(buffer_handle structure) const {
+    if (const auto* bottom = bottom_level_structure(structure)) return bottom->scratch_size;
+    if (const auto* top = top_level_structure(structure)) return top->scratch_size;
+    VQ_GFX_THROW_ERROR("structure is an acceleration structure",
+                       ("Buffer " + std::to_string(structure.value) + " holds no acceleration structure").c_str());
+}
+
+void dx12_backend::set_instance_buffer_address(buffer_handle top_level, std::uint64_t, buffer_handle instance_buffer) {
+    if (top_level.is_none() || instance_buffer.is_none()) return;
+    const auto found = m_top_levels.find(top_level.value);
+    if (found == m_top_levels.end())
+        VQ_GFX_THROW_ERROR("top_level is a top-level structure",
+                           ("Buffer " + std::to_string(top_level.value) + " holds no top-level structure").c_str());
+    found->second.instance_buffer = instance_buffer.value;
+}
+
+}  // namespace vq_gfx::dx12

@@ -345,6 +345,13 @@ void dx_command_buffer::dispatch_indirect(buffer_handle arguments, std::uint64_t
                             nullptr, 0);
 }
 
+void dx_command_buffer::bind_ray_tracing_pipeline(ray_tracing_pipeline_handle pipeline) {
+    ID3D12StateObject* state = backend().ray_tracing_pipeline(pipeline).native.get();
+    if (m_pipeline_state == state) return;
+    m_list->SetPipelineState1(state);
+    m_pipeline_state = state;
+}
+
 void dx_command_buffer::dispatch_rays(const dispatch_rays_description& description) {
     const std::vector<std::uint8_t> bytes = backend().dispatch_rays_desc(description);
     D3D12_DISPATCH_RAYS_DESC desc;
@@ -486,6 +493,39 @@ void dx_command_buffer::decode_sampler_feedback(texture_handle destination, text
     m_list->ResolveSubresourceRegion(backend().native(destination), subresource, 0, 0, backend().native(feedback),
                                      subresource, nullptr, DXGI_FORMAT_R8_UINT,
                                      D3D12_RESOLVE_MODE_DECODE_SAMPLER_FEEDBACK);
+}
+
+void dx_command_buffer::build_acceleration_structure(buffer_handle destination, buffer_handle scratch,
+                                                     std::uint64_t scratch_offset, buffer_handle post_build,
+                                                     std::uint64_t post_build_offset, std::uint32_t build_flags,
+                                                     buffer_handle source) {
+    const bool update = (build_flags & acceleration_structure_build::perform_update) != 0 && !source.is_none();
+    const buffer_handle described = update ? source : destination;
+    D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_DESC desc{};
+    desc.Inputs.Flags = static_cast<D3D12_RAYTRACING_ACCELERATION_STRUCTURE_BUILD_FLAGS>(build_flags & 0x3F);
+    desc.Inputs.DescsLayout = D3D12_ELEMENTS_LAYOUT_ARRAY;
+    const dx_bottom_level_structure* bottom = backend().bottom_level_structure(described);
+    if (bottom) {
+        desc.Inputs.Type = D3D12_RAYTRACING_ACCELERATION_STRUCTURE_TYPE_BOTTOM_LEVEL;
+        desc.Inputs.NumDescs = static_cast<UINT>(bottom->geometry.size());
+        desc.Inputs.pGeometryDescs = bottom->geometry.data();
+    } else if (const dx_top_level_structure* top = backend().top_level_structure(described)) {
+        if (top->instance_buffer == no_handle)
+            VQ_GFX_THROW_ERROR("instance_buffer != no_handle", "The top-level structure has no instance buffer");
+        desc.Inputs.Type = D3D12_RAYTRACING_ACCELERATION_STRUCTURE_TYPE_TOP_LEVEL;
+        desc.Inputs.NumDescs = top->instance_count;
+        desc.Inputs.InstanceDescs = backend().gpu_address(buffer_handle(top->instance_buffer));
+    } else {
+        VQ_GFX_THROW_ERROR("destination is an acceleration structure",
+                           ("Buffer " + std::to_string(described.value) + " holds no acceleration structure").c_str());
+    }
+    desc.DestAccelerationStructureData = backend().gpu_address(destination);
+    desc.ScratchAccelerationStructureData = backend().gpu_address(scratch) + scratch_offset;
+    desc.SourceAccelerationStructureData = update ? backend().gpu_address(source) : 0;
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_POSTBUILD_INFO_DESC post{};
+    const bool with_post_build = bottom && !post_build.is_none();
+    if (with_post_build) post = {backend().gpu_address(post_build) + post_build_offset, 0 /* compacted size */};
+    m_list->BuildRaytracingAccelerationStructure(&desc, with_post_build ? 1 : 0, with_post_build ? &post : nullptr);
 }
 
 void dx_command_buffer::write_instances(const std::vector<acceleration_structure_instance>& instances,

@@ -98,6 +98,8 @@ public:
     void dispatch_indirect(buffer_handle arguments, std::uint64_t offset) override;
     void begin_ray_tracing_pass() override;
     void end_ray_tracing_pass() override;
+    // SetPipelineState1, unless the state object is already bound.
+    void bind_ray_tracing_pipeline(ray_tracing_pipeline_handle pipeline) override;
     void dispatch_rays(const dispatch_rays_description& description) override;
     void dispatch_rays_indirect(buffer_handle arguments, std::uint64_t offset) override;
 
@@ -130,6 +132,12 @@ public:
     void set_shading_rate_image(texture_handle image) override;
     void decode_sampler_feedback(texture_handle destination, texture_handle feedback,
                                  std::uint32_t subresource) override;
+    // Inputs from the structure's record (the source's when updating);
+    // the check report for a destination that holds no structure or a top
+    // level without an instance buffer.
+    void build_acceleration_structure(buffer_handle destination, buffer_handle scratch, std::uint64_t scratch_offset,
+                                      buffer_handle post_build, std::uint64_t post_build_offset,
+                                      std::uint32_t build_flags, buffer_handle source) override;
     // Nothing is written (nor mapped) when any record names no structure.
     void write_instances(const std::vector<acceleration_structure_instance>& instances,
                          buffer_handle instance_buffer) override;

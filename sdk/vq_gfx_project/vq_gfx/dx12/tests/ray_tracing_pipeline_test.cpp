@@ -121,3 +121,66 @@ TEST_F(ray_tracing_pipeline_test, pipelines_use_collections_or_their_saved_conte
 }
 
 }  // namespace
+
+namespace {
+
+class acceleration_structure_test : public vq_gfx::dx12::testing::backend_test {
+protected:
+    acceleration_structure_test() { make_backend(); }
+};
+
+TEST_F(acceleration_structure_test, structures_are_sized_by_the_device_and_built_from_their_records) {
+    using namespace vq_gfx;
+    constexpr resource_state input = resource_state::acceleration_structure_build | resource_state::read;
+    const auto vertices = backend->create_buffer(resource_memory::device, input, {36 * 4, 0}, {});
+    const auto indices = backend->create_buffer(resource_memory::device, input, {12 * 2, 0}, {});
+    bottom_level_geometry_desc geometry;
+    geometry.index_buffer = indices;
+    geometry.index_format = resource_format::r16_uint;
+    geometry.vertex_buffer = vertices;
+    geometry.vertex_format = resource_format::r32g32b32_sfloat;
+    geometry.vertex_stride = 12;
+    geometry.triangle_count = 4;
+    geometry.vertex_count = 12;
+    const auto bottom = backend->create_bottom_level_acceleration_structure(geometry, 0, 0);
+    // 4 triangles: 64 x 4 + 256 bytes, scratch half of that rounded to 256.
+    EXPECT_EQ(backend->native(bottom)->GetDesc().Width, 512u);
+    EXPECT_EQ(backend->acceleration_structure_scratch_size(bottom), 256u);
+    const auto& record = *backend->bottom_level_structure(bottom);
+    EXPECT_EQ(record.geometry[0].Triangles.IndexCount, 12u);
+    EXPECT_EQ(record.geometry[0].Flags, D3D12_RAYTRACING_GEOMETRY_FLAG_OPAQUE);
+
+    const auto top = backend->create_top_level_acceleration_structure(2, 0, 0);
+    EXPECT_EQ(backend->acceleration_structure_scratch_size(top), 256u);
+    EXPECT_NE(vq_gfx::dx12::testing::error_of([&] { backend->acceleration_structure_scratch_size(vertices); })
+                  .find("holds no acceleration structure"),
+              std::string::npos);
+    const auto scratch = backend->create_buffer(resource_memory::device, resource_state::compute_shader |
+                                                    resource_state::shader_write, {1024, 0}, {});
+    const auto instances = backend->create_buffer(resource_memory::upload, resource_state::none, {128, 0}, {});
+    const auto post = backend->create_buffer(resource_memory::device, resource_state::compute_shader |
+                                                 resource_state::shader_write, {64, 0}, {});
+
+    auto* pool = backend->work_manager()->create_pool(*backend->universal_queue(), 1, 0, false);
+    auto* buffer = pool->acquire_command_buffer(0);
+    // A top level needs its instance buffer first.
+    EXPECT_NE(vq_gfx::dx12::testing::error_of([&] {
+                  buffer->build_acceleration_structure(top, scratch, 0, buffer_handle(), 0, 0, buffer_handle());
+              }).find("no instance buffer"),
+              std::string::npos);
+    backend->set_instance_buffer_address(top, 0, instances);
+    EXPECT_EQ(backend->top_level_structure(top)->instance_buffer, instances.value);
+    const platform::d3d12::scoped_call_trace trace;
+    buffer->build_acceleration_structure(bottom, scratch, 0, post, 8, acceleration_structure_build::allow_update,
+                                         buffer_handle());
+    buffer->build_acceleration_structure(top, scratch, 512, buffer_handle(), 0, 0, buffer_handle());
+    buffer->close();
+    const auto calls = platform::d3d12::call_trace();
+    const auto builds = std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+        return c.rfind("ID3D12GraphicsCommandList::BuildRaytracingAccelerationStructure", 0) == 0;
+    });
+    EXPECT_EQ(builds, 2);
+    for (const auto& c : calls) EXPECT_EQ(c.find("invalid"), std::string::npos) << c;
+}
+
+}  // namespace
