@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "sdk/vq_gfx_project/vq_gfx/key_order.hpp"
@@ -119,6 +120,39 @@ TEST(key_order, any_differing_field_makes_another_key) {
     pipeline_outputs none;
     EXPECT_TRUE(key_less(none, base));
     EXPECT_FALSE(key_less(base, base));
+}
+
+TEST(key_order, graphics_pipelines_differ_by_any_field) {
+    graphics_pipeline_state_desc base;
+    base.vertex_buffers = {{12, {{"POSITION", resource_format::r32g32b32_sfloat, 0}}}};
+    base.shaders = {1, no_handle, no_handle, no_handle, 2};
+    std::vector<std::function<void(graphics_pipeline_state_desc&)>> changes = {
+        [](auto& d) { d.topology = primitive_topology::line_list; },
+        [](auto& d) { d.vertex_buffers[0].stride = 16; },
+        [](auto& d) { d.vertex_buffers[0].attributes[0].semantic_name = "NORMAL"; },
+        [](auto& d) { d.vertex_buffers[0].attributes[0].offset = 4; },
+        [](auto& d) { d.vertex_buffers.push_back({}); },
+        [](auto& d) { d.shaders[4] = 3; },
+        [](auto& d) { d.rasterizer.cull_mode = rasterizer_cull_mode::none; },
+        [](auto& d) { d.rasterizer.slope_scaled_depth_bias = 0.5f; },
+        [](auto& d) { d.depth.write = true; },
+        [](auto& d) { d.blend.targets[7].write_mask = 1; },
+    };
+    std::map<graphics_pipeline_state_desc, int, key_order> keys;
+    keys[base] = 0;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        graphics_pipeline_state_desc changed = base;
+        changes[i](changed);
+        EXPECT_NE(key_less(base, changed), key_less(changed, base)) << "change " << i;
+        keys[changed] = static_cast<int>(i + 1);
+    }
+    EXPECT_EQ(keys.size(), changes.size() + 1);
+    // Semantic names compare as text, not by where they are stored.
+    graphics_pipeline_state_desc copy = base;
+    const std::string position = "POSITION";
+    copy.vertex_buffers[0].attributes[0].semantic_name = position.c_str();
+    EXPECT_FALSE(key_less(base, copy));
+    EXPECT_FALSE(key_less(copy, base));
 }
 
 }  // namespace
