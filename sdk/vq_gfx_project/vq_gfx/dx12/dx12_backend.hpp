@@ -321,6 +321,10 @@ private:
     void update_memory_text(bool buffer_form);
     void count_allocation(memory_category category, std::uint64_t requested, std::uint64_t allocated);
     clear_descriptor_pair take_clear_descriptors();
+    // The storage buffer of a structure with these inputs, sized by the
+    // device's prebuild information (left in `info`).
+    buffer_handle create_structure_storage(const D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_INPUTS& inputs,
+                                           D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO& info);
 
     // Declared in reverse order of destruction: the factory outlives the
     // device, the device its heaps, queues and pools.

@@ -202,6 +202,17 @@ constexpr resource_state structure_state = resource_state::acceleration_structur
 
 }  // namespace
 
+buffer_handle dx12_backend::create_structure_storage(const D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_INPUTS& inputs,
+                                                     D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO& info) {
+    if (!m_default_device.native8)
+        VQ_GFX_THROW_ERROR("device.native8", "The device cannot build acceleration structures");
+    info = {};
+    m_default_device.native8->GetRaytracingAccelerationStructurePrebuildInfo(&inputs, &info);
+    return create_buffer(resource_memory::device, structure_state,
+                         {info.ResultDataMaxSizeInBytes, buffer_usage::acceleration_structure_storage},
+                         subresource_data{});
+}
+
 buffer_handle dx12_backend::create_bottom_level_acceleration_structure(const bottom_level_geometry_desc& geometry,
                                                                        std::uint64_t, int build_flags) {
     D3D12_RAYTRACING_GEOMETRY_DESC native{};
@@ -224,13 +235,8 @@ buffer_handle dx12_backend::create_bottom_level_acceleration_structure(const bot
     inputs.NumDescs = 1;
     inputs.DescsLayout = D3D12_ELEMENTS_LAYOUT_ARRAY;
     inputs.pGeometryDescs = &native;
-    if (!m_default_device.native8)
-        VQ_GFX_THROW_ERROR("device.native8", "The device cannot build acceleration structures");
-    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO info{};
-    m_default_device.native8->GetRaytracingAccelerationStructurePrebuildInfo(&inputs, &info);
-    const buffer_handle storage =
-        create_buffer(resource_memory::device, structure_state,
-                      {info.ResultDataMaxSizeInBytes, buffer_usage::acceleration_structure_storage}, subresource_data{});
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO info;
+    const buffer_handle storage = create_structure_storage(inputs, info);
     m_bottom_levels[storage.value] = {{native}, info.ScratchDataSizeInBytes};
     return storage;
 }
@@ -243,13 +249,8 @@ buffer_handle dx12_backend::create_top_level_acceleration_structure(std::uint32_
     inputs.NumDescs = instance_count;
     inputs.DescsLayout = D3D12_ELEMENTS_LAYOUT_ARRAY;
     inputs.InstanceDescs = 0;
-    if (!m_default_device.native8)
-        VQ_GFX_THROW_ERROR("device.native8", "The device cannot build acceleration structures");
-    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO info{};
-    m_default_device.native8->GetRaytracingAccelerationStructurePrebuildInfo(&inputs, &info);
-    const buffer_handle storage =
-        create_buffer(resource_memory::device, structure_state,
-                      {info.ResultDataMaxSizeInBytes, buffer_usage::acceleration_structure_storage}, subresource_data{});
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO info;
+    const buffer_handle storage = create_structure_storage(inputs, info);
     m_top_levels[storage.value] = {info.ScratchDataSizeInBytes, no_handle, instance_count,
                                    info.ResultDataMaxSizeInBytes};
     return storage;

@@ -417,7 +417,7 @@ void dx_command_buffer::bind_index_buffer(buffer_handle buffer, resource_format 
     m_list->IASetIndexBuffer(&view);
 }
 
-void dx_command_buffer::set_viewports(std::uint32_t count, const viewport* viewports) {
+void dx_command_buffer::record_viewports(std::uint32_t count, const viewport* viewports, const rect* rects) {
     if (count > max_viewports)
         VQ_GFX_THROW_ERROR("count <= max_viewports",
                            ("At most " + std::to_string(max_viewports) + " viewports in one call").c_str());
@@ -426,27 +426,22 @@ void dx_command_buffer::set_viewports(std::uint32_t count, const viewport* viewp
     for (std::uint32_t i = 0; i < count; ++i) {
         const viewport& v = viewports[i];
         native_viewports[i] = {v.x, v.y, v.width, v.height, v.min_depth, v.max_depth};
-        // Truncated toward zero.
-        scissors[i] = {static_cast<LONG>(v.x), static_cast<LONG>(v.y), static_cast<LONG>(v.x + v.width),
-                       static_cast<LONG>(v.y + v.height)};
+        // Without rectangles each scissor is its viewport, truncated toward
+        // zero.
+        scissors[i] = rects ? D3D12_RECT{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom}
+                            : D3D12_RECT{static_cast<LONG>(v.x), static_cast<LONG>(v.y),
+                                         static_cast<LONG>(v.x + v.width), static_cast<LONG>(v.y + v.height)};
     }
     m_list->RSSetViewports(count, native_viewports.data());
     m_list->RSSetScissorRects(count, scissors.data());
 }
 
+void dx_command_buffer::set_viewports(std::uint32_t count, const viewport* viewports) {
+    record_viewports(count, viewports, nullptr);
+}
+
 void dx_command_buffer::set_viewports(std::uint32_t count, const viewport* viewports, const rect* rects) {
-    if (count > max_viewports)
-        VQ_GFX_THROW_ERROR("count <= max_viewports",
-                           ("At most " + std::to_string(max_viewports) + " viewports in one call").c_str());
-    std::array<D3D12_VIEWPORT, max_viewports> native_viewports;
-    std::array<D3D12_RECT, max_viewports> scissors;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const viewport& v = viewports[i];
-        native_viewports[i] = {v.x, v.y, v.width, v.height, v.min_depth, v.max_depth};
-        scissors[i] = {rects[i].left, rects[i].top, rects[i].right, rects[i].bottom};
-    }
-    m_list->RSSetViewports(count, native_viewports.data());
-    m_list->RSSetScissorRects(count, scissors.data());
+    record_viewports(count, viewports, rects);
 }
 
 void dx_command_buffer::draw(std::uint32_t vertex_count, std::uint32_t instance_count, std::uint32_t first_vertex,

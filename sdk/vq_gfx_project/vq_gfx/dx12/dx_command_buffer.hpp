@@ -159,6 +159,7 @@ private:
                          std::uint64_t unordered_access_barrier_count, const std::uint64_t* unordered_access_barriers);
     void set_pipeline_state(ID3D12PipelineState* state);
     void pix_event(bool begin, const char* text);
+    void record_viewports(std::uint32_t count, const viewport* viewports, const rect* rects);
 
     dx_logical_device* m_device;
     vq_platform::com_ptr<ID3D12GraphicsCommandList4> m_list;
