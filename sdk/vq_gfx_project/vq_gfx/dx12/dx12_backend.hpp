@@ -269,6 +269,11 @@ public:
     // The 104 bytes of the native dispatch-rays description.
     std::vector<std::uint8_t> dispatch_rays_desc(const dispatch_rays_description& description) override;
 
+    // A handle another device opens the texture with ("Shared texture
+    // resource (<handle>)"); the caller closes it. Throws the failed-call
+    // report for a texture not created in shared memory.
+    HANDLE get_shared_texture_handle(texture_handle texture) const;
+
     // All zero when the layout has no record for (name, 0).
     resource_info find_binding(const std::string& name, binding_layout_handle layout) const override;
     bool states_equivalent(resource_state a, resource_state b) const override;

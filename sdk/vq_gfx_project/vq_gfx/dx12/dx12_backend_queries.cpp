@@ -219,3 +219,16 @@ void dx12_backend::format_support(resource_format format, std::uint32_t& texture
 }
 
 }  // namespace vq_gfx::dx12
+
+namespace vq_gfx::dx12 {
+
+HANDLE dx12_backend::get_shared_texture_handle(texture_handle texture) const {
+    ID3D12Resource* resource = native(texture);
+    const std::string text = "Shared texture resource (" + std::to_string(texture.value) + ")";
+    const std::wstring name(text.begin(), text.end());
+    HANDLE shared_handle = nullptr;
+    VQ_GFX_CHECK_HRESULT(m_default_device.native->CreateSharedHandle( resource, nullptr, GENERIC_ALL, name.c_str(), &shared_handle));
+    return shared_handle;
+}
+
+}  // namespace vq_gfx::dx12

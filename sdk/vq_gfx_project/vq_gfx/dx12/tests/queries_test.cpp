@@ -218,3 +218,23 @@ TEST_F(queries_test, dispatch_descriptions_resolve_tables_and_zero_the_absent_on
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(queries_test, shared_textures_give_a_handle_another_device_opens) {
+    make_backend();
+    texture_desc desc(resource_format::r8g8b8a8_unorm, texture_usage::color_target, 4, 4);
+    const auto shared = backend->create_texture(resource_memory::shared_device, resource_state::none, desc, nullptr);
+    const auto plain = backend->create_texture(resource_memory::device, resource_state::none, desc, nullptr);
+    HANDLE handle = backend->get_shared_texture_handle(shared);
+    ASSERT_NE(handle, nullptr);
+    vq_platform::com_ptr<ID3D12Device> other;
+    ASSERT_EQ(D3D12CreateDevice(nullptr, D3D_FEATURE_LEVEL_11_0, IID_PPV_ARGS(other.receive())), S_OK);
+    vq_platform::com_ptr<ID3D12Resource> opened;
+    EXPECT_EQ(other->OpenSharedHandle(handle, IID_PPV_ARGS(opened.receive())), S_OK);
+    CloseHandle(handle);
+    EXPECT_NE(error_of([&] { backend->get_shared_texture_handle(plain); }).find("CreateSharedHandle"),
+              std::string::npos);
+}
+
+}  // namespace
