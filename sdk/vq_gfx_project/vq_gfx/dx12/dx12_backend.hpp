@@ -25,6 +25,7 @@
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_logical_device.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_resource_table.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_shader_compiler.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/multipass_desc.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/pipeline_state_desc.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/shader_cache.hpp"
 
@@ -121,6 +122,13 @@ struct dx_top_level_structure {
     std::uint64_t result_size = 0;
 };
 
+// A multipass render pass runs as one render pass per subpass: each subpass
+// has a framebuffer blueprint of its own.
+struct dx_multipass_blueprint {
+    multipass_blueprint_desc desc;
+    std::vector<framebuffer_blueprint_handle> subpass_blueprints;
+};
+
 // A query heap with the native type of its queries.
 struct dx_query_heap {
     vq_platform::com_ptr<ID3D12QueryHeap> native;
@@ -211,6 +219,19 @@ public:
     graphics_pipeline_handle create_graphics_pipeline(const graphics_pipeline_state_desc& desc,
                                                       binding_layout_handle layout,
                                                       framebuffer_blueprint_handle blueprint) override;
+    // One framebuffer blueprint per subpass, from the attachments it
+    // references; the check report past 10 attachments or 4 subpasses.
+    multipass_blueprint_handle create_multipass_blueprint(const multipass_blueprint_desc& desc) override;
+    // One framebuffer per subpass.
+    multipass_framebuffer_handle create_multipass_framebuffer(const multipass_framebuffer_desc& desc) override;
+    // Against the subpass's framebuffer blueprint.
+    graphics_pipeline_handle create_graphics_pipeline(const graphics_pipeline_state_desc& desc,
+                                                      binding_layout_handle layout,
+                                                      multipass_blueprint_handle blueprint,
+                                                      std::uint32_t subpass) override;
+    const dx_multipass_blueprint& multipass_blueprint(multipass_blueprint_handle blueprint) const;
+    // The framebuffers of the subpasses, in order.
+    const std::vector<framebuffer_handle>& multipass_framebuffer(multipass_framebuffer_handle framebuffer) const;
     // Both throw the failed-call report when the device refuses the state
     // object; a batch builds its state objects concurrently and stores them
     // in order.
@@ -343,6 +364,8 @@ private:
     std::vector<dx_framebuffer> m_framebuffers;
     std::vector<dx_graphics_pipeline> m_graphics_pipelines;
     std::vector<dx_ray_tracing_pipeline> m_ray_tracing_pipelines;
+    std::vector<dx_multipass_blueprint> m_multipass_blueprints;
+    std::vector<std::vector<framebuffer_handle>> m_multipass_framebuffers;
     // Sets and their root arguments, kept where command buffers find them.
     std::vector<std::unique_ptr<dx_binding_set>> m_binding_sets;
     std::vector<std::unique_ptr<dx_root_arguments>> m_root_arguments;

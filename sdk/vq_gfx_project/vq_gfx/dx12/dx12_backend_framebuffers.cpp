@@ -155,3 +155,83 @@ const dx_graphics_pipeline& dx12_backend::graphics_pipeline(graphics_pipeline_ha
 }
 
 }  // namespace vq_gfx::dx12
+
+namespace vq_gfx::dx12 {
+
+multipass_blueprint_handle dx12_backend::create_multipass_blueprint(const multipass_blueprint_desc& desc) {
+    if (desc.attachments.size() > max_multipass_attachments || desc.subpasses.size() > max_subpasses)
+        VQ_GFX_THROW_ERROR("attachments <= 10 && subpasses <= 4",
+                           "A multipass render pass has at most 10 attachments and 4 subpasses");
+    dx_multipass_blueprint blueprint{desc, {}};
+    auto entry = [&](std::uint32_t index, resource_state pass_state) {
+        if (index >= desc.attachments.size())
+            VQ_GFX_THROW_ERROR("reference < attachments", "A subpass references an attachment the pass lacks");
+        const multipass_attachment& a = desc.attachments[index];
+        return attachment_output{a.format, a.load_operation, a.reserved, a.initial_state, pass_state, a.final_state, 0};
+    };
+    for (const subpass_desc& subpass : desc.subpasses) {
+        pipeline_outputs outputs;
+        for (const attachment_reference& r : subpass.color_references)
+            outputs.color_attachments.push_back(entry(r.attachment, r.state));
+        if (subpass.depth_attachment != -1)
+            outputs.depth_attachment =
+                entry(static_cast<std::uint32_t>(subpass.depth_attachment), subpass.depth_state);
+        blueprint.subpass_blueprints.push_back(create_framebuffer_blueprint(outputs));
+    }
+    m_multipass_blueprints.push_back(std::move(blueprint));
+    return m_multipass_blueprints.size() - 1;
+}
+
+const dx_multipass_blueprint& dx12_backend::multipass_blueprint(multipass_blueprint_handle blueprint) const {
+    if (blueprint >= m_multipass_blueprints.size())
+        VQ_GFX_THROW_ERROR("blueprint < multipass blueprints", "Invalid multipass blueprint handle");
+    return m_multipass_blueprints[blueprint];
+}
+
+multipass_framebuffer_handle dx12_backend::create_multipass_framebuffer(const multipass_framebuffer_desc& desc) {
+    const dx_multipass_blueprint& blueprint = multipass_blueprint(desc.blueprint);
+    const std::size_t attachments = blueprint.desc.attachments.size();
+    if (desc.textures.size() < attachments || desc.views.size() < attachments)
+        VQ_GFX_THROW_ERROR("a texture and view per attachment",
+                           "The multipass framebuffer does not match its blueprint's attachments");
+    std::vector<framebuffer_handle> framebuffers;
+    for (std::size_t s = 0; s < blueprint.desc.subpasses.size(); ++s) {
+        const subpass_desc& subpass = blueprint.desc.subpasses[s];
+        framebuffer_desc f;
+        f.blueprint = blueprint.subpass_blueprints[s];
+        for (const attachment_reference& r : subpass.color_references) {
+            f.color_textures.push_back(desc.textures[r.attachment]);
+            f.color_views.push_back(desc.views[r.attachment]);
+            f.clear_colors.push_back(r.attachment < desc.clear_colors.size() ? desc.clear_colors[r.attachment]
+                                                                             : std::array<float, 4>{});
+        }
+        if (subpass.depth_attachment != -1) {
+            f.depth_texture = desc.textures[static_cast<std::size_t>(subpass.depth_attachment)];
+            f.depth_view = desc.views[static_cast<std::size_t>(subpass.depth_attachment)];
+            f.clear_depth = desc.clear_depth;
+            f.clear_stencil = desc.clear_stencil;
+        }
+        framebuffers.push_back(create_framebuffer(f));
+    }
+    m_multipass_framebuffers.push_back(std::move(framebuffers));
+    return m_multipass_framebuffers.size() - 1;
+}
+
+const std::vector<framebuffer_handle>& dx12_backend::multipass_framebuffer(
+    multipass_framebuffer_handle framebuffer) const {
+    if (framebuffer >= m_multipass_framebuffers.size())
+        VQ_GFX_THROW_ERROR("framebuffer < multipass framebuffers", "Invalid multipass framebuffer handle");
+    return m_multipass_framebuffers[framebuffer];
+}
+
+graphics_pipeline_handle dx12_backend::create_graphics_pipeline(const graphics_pipeline_state_desc& desc,
+                                                                binding_layout_handle layout,
+                                                                multipass_blueprint_handle blueprint,
+                                                                std::uint32_t subpass) {
+    const dx_multipass_blueprint& b = multipass_blueprint(blueprint);
+    if (subpass >= b.subpass_blueprints.size())
+        VQ_GFX_THROW_ERROR("subpass < subpasses", "The multipass render pass has no such subpass");
+    return create_graphics_pipeline(desc, layout, b.subpass_blueprints[subpass]);
+}
+
+}  // namespace vq_gfx::dx12

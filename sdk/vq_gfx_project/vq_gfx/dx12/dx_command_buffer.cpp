@@ -382,6 +382,20 @@ void dx_command_buffer::begin_render_pass(framebuffer_handle framebuffer) {
                                       f.clear_depth, f.clear_stencil, 0, nullptr);
 }
 
+void dx_command_buffer::begin_multipass(multipass_framebuffer_handle framebuffer, std::uint64_t) {
+    m_subpasses = &backend().multipass_framebuffer(framebuffer);
+    m_subpass = 0;
+    if (m_subpasses->empty()) VQ_GFX_THROW_ERROR("subpasses", "The multipass framebuffer has no subpasses");
+    begin_render_pass((*m_subpasses)[0]);
+}
+
+void dx_command_buffer::next_subpass() {
+    if (!m_subpasses || m_subpass + 1 >= m_subpasses->size())
+        VQ_GFX_THROW_ERROR("subpass + 1 < subpasses", "No further subpass in the multipass render pass");
+    end_render_pass();
+    begin_render_pass((*m_subpasses)[++m_subpass]);
+}
+
 void dx_command_buffer::end_render_pass() {
     if (m_framebuffer && m_framebuffer->end_count != 0)
         m_list->ResourceBarrier(m_framebuffer->end_count, m_framebuffer->end_transitions.data());

@@ -6,6 +6,7 @@
 // and root signatures makes repeated binds cost no native call. Recording
 // takes no locks: one thread records a command buffer at a time.
 #include <cstdint>
+#include <vector>
 
 #include "platform/d3d12/d3d12.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/command_buffer.hpp"
@@ -103,6 +104,12 @@ public:
     void dispatch_rays(const dispatch_rays_description& description) override;
     void dispatch_rays_indirect(buffer_handle arguments, std::uint64_t offset) override;
 
+    // A render pass on the first subpass's framebuffer; the value is
+    // passed on unread.
+    void begin_multipass(multipass_framebuffer_handle framebuffer, std::uint64_t value) override;
+    // Ends the subpass's render pass and begins the next one's; the check
+    // report past the last subpass.
+    void next_subpass() override;
     using command_buffer::begin_render_pass;
     // Graphics mode: binds the targets (unless the framebuffer says not
     // to), records the begin transitions and the clears.
@@ -172,6 +179,10 @@ private:
     execution_mode m_mode = execution_mode::none;
     const dx_binding_layout* m_layout = nullptr;
     const struct dx_framebuffer* m_framebuffer = nullptr;
+    // The subpass framebuffers of the multipass render pass, and the
+    // current one.
+    const std::vector<framebuffer_handle>* m_subpasses = nullptr;
+    std::size_t m_subpass = 0;
     const struct dx_graphics_pipeline* m_graphics_pipeline = nullptr;
     // The bound-object cache.
     void* m_pipeline_state = nullptr;

@@ -2,6 +2,7 @@
 // formats, render-target views and transitions, the bound-pipeline cache,
 // and one render pass recorded through a pool and executed.
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_pipeline_state.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/multipass_desc.hpp"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,55 @@ TEST_F(graphics_test, a_render_pass_clears_and_draws_through_a_pool) {
     EXPECT_EQ(pixels.bytes[1], 255);
     EXPECT_EQ(pixels.bytes[3], 255);
     EXPECT_EQ(platform::d3d12::barrier_mismatch_count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(graphics_test, a_multipass_pass_runs_one_render_pass_per_subpass) {
+    make_pipeline();
+    multipass_blueprint_desc desc;
+    desc.attachments = {{resource_format::r8g8b8a8_unorm, load_operation_clear, 0, sampled, copy_source},
+                        {resource_format::r8g8b8a8_unorm, load_operation_clear, 0, sampled, copy_source}};
+    desc.subpasses = {{{{0, target}}, -1, resource_state::none}, {{{1, target}}, -1, resource_state::none}};
+    const auto blueprint_handle = backend->create_multipass_blueprint(desc);
+    const auto& mp = backend->multipass_blueprint(blueprint_handle);
+    ASSERT_EQ(mp.subpass_blueprints.size(), 2u);
+    EXPECT_EQ(backend->framebuffer_blueprint(mp.subpass_blueprints[1]).color_attachments[0].pass_state, target);
+
+    graphics_pipeline_state_desc pipeline_desc;
+    pipeline_desc.shaders = {vs.value, no_handle, no_handle, no_handle, ps.value};
+    const auto second = backend->create_graphics_pipeline(pipeline_desc, layout, blueprint_handle, 1);
+    EXPECT_THROW(backend->create_graphics_pipeline(pipeline_desc, layout, blueprint_handle, 2), std::runtime_error);
+
+    const auto a = color_texture();
+    const auto b = color_texture();
+    multipass_framebuffer_desc fb;
+    fb.blueprint = blueprint_handle;
+    fb.textures = {a, b};
+    fb.views = {{}, {}};
+    fb.clear_colors = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    const auto framebuffer = backend->create_multipass_framebuffer(fb);
+    ASSERT_EQ(backend->multipass_framebuffer(framebuffer).size(), 2u);
+
+    platform::d3d12::reset_barrier_mismatches();
+    auto* buffer = pool().acquire_command_buffer(0);
+    const platform::d3d12::scoped_call_trace trace;
+    buffer->begin_multipass(framebuffer, 0);
+    buffer->next_subpass();
+    buffer->bind_graphics_pipeline(second);
+    EXPECT_THROW(buffer->next_subpass(), std::runtime_error);
+    buffer->end_render_pass();
+    buffer->close();
+    auto* packet = pool().create_packet(true, false);
+    packet->add(buffer);
+    packet->submit();
+    packet->wait();
+    EXPECT_EQ(count_starting(platform::d3d12::call_trace(), "OMSetRenderTargets(1"), 2u);
+    EXPECT_EQ(platform::d3d12::barrier_mismatch_count(), 0u);
+    EXPECT_EQ(backend->read_texture(a, copy_source, 0).bytes[0], 255);
+    EXPECT_EQ(backend->read_texture(b, copy_source, 0).bytes[2], 255);
 }
 
 }  // namespace
