@@ -232,6 +232,12 @@ public:
     const dx_multipass_blueprint& multipass_blueprint(multipass_blueprint_handle blueprint) const;
     // The framebuffers of the subpasses, in order.
     const std::vector<framebuffer_handle>& multipass_framebuffer(multipass_framebuffer_handle framebuffer) const;
+    // A local root signature: a root constant-buffer view per local buffer
+    // at the register the binding layout gives its name, then the root
+    // constants. Refuses a 513th layout and a name the layout does not
+    // bind.
+    local_binding_layout_handle create_local_binding_layout(const local_binding_layout_desc& desc) override;
+    ID3D12RootSignature* local_root_signature(local_binding_layout_handle layout) const;
     // Both throw the failed-call report when the device refuses the state
     // object; a batch builds its state objects concurrently and stores them
     // in order.
@@ -365,6 +371,11 @@ private:
     std::vector<dx_graphics_pipeline> m_graphics_pipelines;
     std::vector<dx_ray_tracing_pipeline> m_ray_tracing_pipelines;
     std::vector<dx_multipass_blueprint> m_multipass_blueprints;
+    struct local_layout {
+        vq_platform::com_ptr<ID3DBlob> blob;
+        vq_platform::com_ptr<ID3D12RootSignature> root_signature;
+    };
+    std::vector<local_layout> m_local_layouts;
     std::vector<std::vector<framebuffer_handle>> m_multipass_framebuffers;
     // Sets and their root arguments, kept where command buffers find them.
     std::vector<std::unique_ptr<dx_binding_set>> m_binding_sets;

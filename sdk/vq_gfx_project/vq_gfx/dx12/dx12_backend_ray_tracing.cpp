@@ -64,8 +64,6 @@ vq_platform::com_ptr<ID3D12StateObject> dx12_backend::create_ray_tracing_state_o
         shader_handles.insert(s.shader.value);
         if (!s.local_layout.is_none()) local_layouts.insert(s.local_layout.value);
     }
-    if (!local_layouts.empty())
-        VQ_GFX_THROW_ERROR("local layouts empty", "Local binding layouts are not supported by this backend yet");
     const std::size_t subobject_count = shader_handles.size() + desc.hit_groups.size() + 4 +
                                         2 * local_layouts.size() + desc.collections.size();
     std::vector<D3D12_STATE_SUBOBJECT> subobjects;
@@ -110,6 +108,17 @@ vq_platform::com_ptr<ID3D12StateObject> dx12_backend::create_ray_tracing_state_o
     if (!desc.global_layout.is_none()) {
         global.pGlobalRootSignature = binding_layout(desc.global_layout).root_signature();
         subobjects.push_back({D3D12_STATE_SUBOBJECT_TYPE_GLOBAL_ROOT_SIGNATURE, &global});
+    }
+    // Each local root signature, then its association with the exports of
+    // the shaders that use it.
+    for (const std::uint64_t handle : local_layouts) {
+        local_signatures.push_back({local_root_signature(local_binding_layout_handle(handle))});
+        subobjects.push_back({D3D12_STATE_SUBOBJECT_TYPE_LOCAL_ROOT_SIGNATURE, &local_signatures.back()});
+        auto& exported = association_lists.emplace_back();
+        for (const ray_tracing_shader_export& s : desc.shaders)
+            if (s.local_layout.value == handle) exported.push_back(name_of(s.export_name));
+        associations.push_back({&subobjects.back(), static_cast<UINT>(exported.size()), exported.data()});
+        subobjects.push_back({D3D12_STATE_SUBOBJECT_TYPE_SUBOBJECT_TO_EXPORTS_ASSOCIATION, &associations.back()});
     }
     for (const ray_tracing_collection_use& use : desc.collections) {
         auto& exports = export_lists.emplace_back();
@@ -280,6 +289,64 @@ void dx12_backend::set_instance_buffer_address(buffer_handle top_level, std::uin
         VQ_GFX_THROW_ERROR("top_level is a top-level structure",
                            ("Buffer " + std::to_string(top_level.value) + " holds no top-level structure").c_str());
     found->second.instance_buffer = instance_buffer.value;
+}
+
+}  // namespace vq_gfx::dx12
+
+namespace vq_gfx::dx12 {
+
+local_binding_layout_handle dx12_backend::create_local_binding_layout(const local_binding_layout_desc& desc) {
+    if (m_local_layouts.size() >= max_binding_layouts)
+        VQ_GFX_THROW_ERROR("local binding layouts < max_binding_layouts",
+                           ("A backend holds at most " + std::to_string(max_binding_layouts) +
+                            " local binding layouts")
+                               .c_str());
+    binding_layout(desc.layout);
+    dx_binding_layout& layout = *m_binding_layouts[desc.layout.value];
+    layout.mark_local_bindings(desc.local_buffers, desc.root_constants_name, desc.root_constant_count != 0);
+    auto register_of = [&](const vq_std::hashed_name& name) {
+        for (const dx_shader_binding& b : layout.layout().bindings.bindings)
+            if (b.name.hash == name.hash && b.element_index == 0)
+                return D3D12_ROOT_DESCRIPTOR{static_cast<UINT>(b.register_index), static_cast<UINT>(b.space)};
+        VQ_GFX_THROW_ERROR("name in binding layout",
+                           ("Local binding '" + name.text + "' is not in the binding layout").c_str());
+    };
+    std::vector<D3D12_ROOT_PARAMETER> parameters;
+    for (const vq_std::hashed_name& name : desc.local_buffers) {
+        D3D12_ROOT_PARAMETER p{};
+        p.ParameterType = D3D12_ROOT_PARAMETER_TYPE_CBV;
+        p.Descriptor = register_of(name);
+        p.ShaderVisibility = D3D12_SHADER_VISIBILITY_ALL;
+        parameters.push_back(p);
+    }
+    if (desc.root_constant_count != 0) {
+        const D3D12_ROOT_DESCRIPTOR where = register_of(desc.root_constants_name);
+        D3D12_ROOT_PARAMETER p{};
+        p.ParameterType = D3D12_ROOT_PARAMETER_TYPE_32BIT_CONSTANTS;
+        p.Constants = {where.ShaderRegister, where.RegisterSpace, desc.root_constant_count};
+        p.ShaderVisibility = D3D12_SHADER_VISIBILITY_ALL;
+        parameters.push_back(p);
+    }
+    const D3D12_ROOT_SIGNATURE_DESC rs{static_cast<UINT>(parameters.size()), parameters.data(), 0, nullptr,
+                                       D3D12_ROOT_SIGNATURE_FLAG_LOCAL_ROOT_SIGNATURE};
+    local_layout entry;
+    auto& root_blob = entry.blob;
+    auto& root_signature = entry.root_signature;
+    VQ_GFX_CHECK_HRESULT(D3D12SerializeRootSignature( &rs, D3D_ROOT_SIGNATURE_VERSION_1, root_blob.receive(), NULL));
+    if (!m_default_device.native8)
+        VQ_GFX_THROW_ERROR("device.native8", "The device cannot make local root signatures");
+    VQ_GFX_CHECK_HRESULT(m_default_device.native8->CreateRootSignature( 0, root_blob->GetBufferPointer(), root_blob->GetBufferSize(), IID_PPV_ARGS(root_signature.receive())));
+    const std::size_t handle = m_local_layouts.size();
+    if (m_default_device.debug_names)
+        set_native_name(root_signature.get(), ("local_binding_layout_handle=" + std::to_string(handle)).c_str());
+    m_local_layouts.push_back(std::move(entry));
+    return local_binding_layout_handle(handle);
+}
+
+ID3D12RootSignature* dx12_backend::local_root_signature(local_binding_layout_handle layout) const {
+    if (layout.value >= m_local_layouts.size())
+        VQ_GFX_THROW_ERROR("layout < local binding layouts", "Invalid local binding layout handle");
+    return m_local_layouts[layout.value].root_signature.get();
 }
 
 }  // namespace vq_gfx::dx12

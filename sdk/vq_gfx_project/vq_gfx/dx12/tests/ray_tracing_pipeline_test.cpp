@@ -184,3 +184,62 @@ TEST_F(acceleration_structure_test, structures_are_sized_by_the_device_and_built
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ray_tracing_pipeline_test, local_layouts_make_local_root_signatures_associated_with_their_shaders) {
+    using namespace vq_gfx;
+    using namespace vq_gfx::dx12;
+    dx_shader_reflection reflection;
+    add_binding(reflection.bindings, binding_point(vq_std::hashed_name("Record")), 1, 0, 0, 0);
+    add_binding(reflection.bindings, binding_point(vq_std::hashed_name("Pushed")), 1, 1, 0, 0);
+    for (const char* name : {"Record", "Pushed"})
+        reflection.bindings.buffers[{vq_std::hashed_name(name), 0}] = {11, 1, 40, 256, 256};
+    backend->shader_reflections().push_back(std::move(reflection));
+    binding_layout_desc layout_desc;
+    layout_desc.shaders = {backend->shader_reflections().size() - 1};
+    binding_desc record;
+    record.point = binding_point(vq_std::hashed_name("Record"));
+    binding_desc pushed = record;
+    pushed.point = binding_point(vq_std::hashed_name("Pushed"));
+    layout_desc.sets = {{"local", {record, pushed}, -1}};
+    const auto layout = backend->create_binding_layout(layout_desc);
+
+    local_binding_layout_desc local;
+    local.local_buffers = {vq_std::hashed_name("Record")};
+    local.root_constants_name = vq_std::hashed_name("Pushed");
+    local.root_constant_count = 4;
+    local.layout = layout;
+    const auto handle = backend->create_local_binding_layout(local);
+    const auto decoded = platform::d3d12::decode(backend->local_root_signature(handle));
+    EXPECT_NE(decoded.flags & D3D12_ROOT_SIGNATURE_FLAG_LOCAL_ROOT_SIGNATURE, 0u);
+    ASSERT_EQ(decoded.parameters.size(), 2u);
+    EXPECT_EQ(decoded.parameters[0].type, D3D12_ROOT_PARAMETER_TYPE_CBV);
+    EXPECT_EQ(decoded.parameters[0].register_space, 1u);
+    EXPECT_EQ(decoded.parameters[1].type, D3D12_ROOT_PARAMETER_TYPE_32BIT_CONSTANTS);
+    EXPECT_EQ(decoded.parameters[1].shader_register, 1u);
+    EXPECT_EQ(decoded.parameters[1].value_count, 4u);
+    const auto& buffers = backend->binding_layout(layout).layout().bindings.buffers;
+    EXPECT_EQ(buffers.at({vq_std::hashed_name("Record"), 0}).buffer_kind, 12u);
+    EXPECT_EQ(buffers.at({vq_std::hashed_name("Pushed"), 0}).alignment, 1u);
+    EXPECT_EQ(buffers.at({vq_std::hashed_name("Pushed"), 0}).aligned_element_size, 40u);
+
+    local_binding_layout_desc unknown = local;
+    unknown.local_buffers = {vq_std::hashed_name("Nowhere")};
+    EXPECT_NE(vq_gfx::dx12::testing::error_of([&] { backend->create_local_binding_layout(unknown); })
+                  .find("Local binding 'Nowhere' is not in the binding layout"),
+              std::string::npos);
+
+    auto desc = pipeline_desc();
+    desc.shaders[0].local_layout = handle;
+    desc.shaders[1].local_layout = handle;
+    const platform::d3d12::scoped_call_trace trace;
+    const auto pipeline = backend->create_ray_tracing_pipeline(desc);
+    const auto calls = platform::d3d12::call_trace();
+    // The five of before, the local root signature and its association.
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "ID3D12Device5::CreateStateObject(7 subobjects, 5 exports)"),
+              calls.end());
+    EXPECT_FALSE(zero(backend->shader_identifier(pipeline, "rayGen")));
+}
+
+}  // namespace
