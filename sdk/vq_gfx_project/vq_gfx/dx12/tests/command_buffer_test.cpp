@@ -321,16 +321,26 @@ TEST_F(command_buffer_test, shading_rates_mesh_dispatches_and_feedback_decodes_r
 TEST_F(command_buffer_test, a_compute_pass_recorded_through_a_pool_runs_without_barrier_mismatches) {
     make_compute_pipeline();
     const auto target = fillable(64);
+    binding_set_contents contents;
+    contents.set_buffer(vq_std::hashed_name("Output"), target, {resource_format::undefined, 0, 16, 0});
+    const auto set = backend->create_binding_set(layout, "pass", contents);
     platform::d3d12::reset_barrier_mismatches();
     auto& buffer = open();
+    const platform::d3d12::scoped_call_trace trace;
     buffer.begin_compute_pass(layout);
     buffer.bind_compute_pipeline(pipeline);
+    buffer.bind_binding_set(set, nullptr, 0);
     const std::uint32_t constants[4] = {5, 0, 0, 0};
     buffer.set_root_constants(4, constants, 0);
     buffer.fill_buffer_region(target, 0, ~0ull, 0x2A);
     buffer.dispatch(1, 1, 1);
     buffer.end_compute_pass();
     submit(buffer);
+    const auto calls = list_calls(platform::d3d12::call_trace());
+    EXPECT_EQ(count_starting(calls, "SetComputeRootDescriptorTable("), 1u);
+    EXPECT_EQ(count_starting(calls, "SetComputeRoot32BitConstants("), 1u);
+    EXPECT_EQ(count_starting(calls, "Dispatch(1, 1, 1)"), 1u);
+    for (const auto& c : calls) EXPECT_EQ(c.find("invalid"), std::string::npos) << c;
     EXPECT_EQ(platform::d3d12::barrier_mismatch_count(), 0u);
     EXPECT_EQ(words_of(target, 64), std::vector<std::uint32_t>(16, 0x2A));
     EXPECT_EQ(platform::d3d12::barrier_mismatch_count(), 0u);
