@@ -508,21 +508,28 @@ void update(dx_root_arguments& arguments, const dx_resource_table& resources, co
     }
 }
 
-void apply_graphics(const dx_root_arguments& arguments, ID3D12GraphicsCommandList* list,
-                    const std::uint64_t* offsets) {
+void apply(const dx_root_arguments& arguments, ID3D12GraphicsCommandList* list, const std::uint64_t* offsets,
+           bool compute) {
     std::size_t i = 0;
     for (; i < arguments.uav_end; ++i) {
         const auto& a = arguments.arguments[i];
         const std::uint64_t address = a.value + (offsets ? offsets[i] : 0);
-        if (i < arguments.cbv_end)
-            list->SetGraphicsRootConstantBufferView(a.root_index, address);
-        else if (i < arguments.srv_end)
-            list->SetGraphicsRootShaderResourceView(a.root_index, address);
-        else
-            list->SetGraphicsRootUnorderedAccessView(a.root_index, address);
+        if (i < arguments.cbv_end) {
+            if (compute) list->SetComputeRootConstantBufferView(a.root_index, address);
+            else list->SetGraphicsRootConstantBufferView(a.root_index, address);
+        } else if (i < arguments.srv_end) {
+            if (compute) list->SetComputeRootShaderResourceView(a.root_index, address);
+            else list->SetGraphicsRootShaderResourceView(a.root_index, address);
+        } else {
+            if (compute) list->SetComputeRootUnorderedAccessView(a.root_index, address);
+            else list->SetGraphicsRootUnorderedAccessView(a.root_index, address);
+        }
     }
-    for (; i < arguments.arguments.size(); ++i)
-        list->SetGraphicsRootDescriptorTable(arguments.arguments[i].root_index, {arguments.arguments[i].value});
+    for (; i < arguments.arguments.size(); ++i) {
+        const D3D12_GPU_DESCRIPTOR_HANDLE table{arguments.arguments[i].value};
+        if (compute) list->SetComputeRootDescriptorTable(arguments.arguments[i].root_index, table);
+        else list->SetGraphicsRootDescriptorTable(arguments.arguments[i].root_index, table);
+    }
 }
 
 }  // namespace vq_gfx::dx12

@@ -100,10 +100,14 @@ void update(dx_root_arguments& arguments, const dx_resource_table& resources, co
             dx_binding_set& set, dx_descriptor_heap& resource_heap, dx_descriptor_heap& sampler_heap,
             dx_descriptor_cache& cache);
 
-// Sets the root arguments on a graphics list: root views at their address
-// plus the next of `offsets` (one per root view; null for none), then the
-// tables.
-void apply_graphics(const dx_root_arguments& arguments, ID3D12GraphicsCommandList* list,
-                    const std::uint64_t* offsets);
+// Sets the root arguments on a list, with the compute or the graphics
+// calls: root views at their address plus their entry of `offsets` (one per
+// root view; null for none), then the tables.
+void apply(const dx_root_arguments& arguments, ID3D12GraphicsCommandList* list, const std::uint64_t* offsets,
+           bool compute);
+inline void apply_graphics(const dx_root_arguments& arguments, ID3D12GraphicsCommandList* list,
+                           const std::uint64_t* offsets) {
+    apply(arguments, list, offsets, false);
+}
 
 }  // namespace vq_gfx::dx12

@@ -277,33 +277,15 @@ void dx_command_buffer::activate_bindings(binding_layout_handle layout) {
 void dx_command_buffer::bind_binding_set(binding_set_handle set, const dynamic_offset* offsets,
                                          std::uint32_t count) {
     const dx_root_arguments& arguments = backend().root_arguments(set);
-    const bool compute = m_mode == execution_mode::compute;
-    std::size_t i = 0;
-    for (; i < arguments.uav_end; ++i) {
-        const auto& a = arguments.arguments[i];
-        std::uint64_t offset = 0;
+    // Each root view takes the first dynamic offset of its binding point.
+    std::array<std::uint64_t, dx_binding_layout_desc::max_root_descriptors> view_offsets{};
+    for (std::size_t i = 0; i < arguments.uav_end && i < view_offsets.size(); ++i)
         for (std::uint32_t o = 0; o < count; ++o)
             if (offsets[o].point == arguments.points[i]) {
-                offset = offsets[o].offset;
+                view_offsets[i] = offsets[o].offset;
                 break;
             }
-        const D3D12_GPU_VIRTUAL_ADDRESS address = a.value + offset;
-        if (i < arguments.cbv_end) {
-            if (compute) m_list->SetComputeRootConstantBufferView(a.root_index, address);
-            else m_list->SetGraphicsRootConstantBufferView(a.root_index, address);
-        } else if (i < arguments.srv_end) {
-            if (compute) m_list->SetComputeRootShaderResourceView(a.root_index, address);
-            else m_list->SetGraphicsRootShaderResourceView(a.root_index, address);
-        } else {
-            if (compute) m_list->SetComputeRootUnorderedAccessView(a.root_index, address);
-            else m_list->SetGraphicsRootUnorderedAccessView(a.root_index, address);
-        }
-    }
-    for (; i < arguments.arguments.size(); ++i) {
-        const D3D12_GPU_DESCRIPTOR_HANDLE table{arguments.arguments[i].value};
-        if (compute) m_list->SetComputeRootDescriptorTable(arguments.arguments[i].root_index, table);
-        else m_list->SetGraphicsRootDescriptorTable(arguments.arguments[i].root_index, table);
-    }
+    apply(arguments, m_list.get(), view_offsets.data(), m_mode == execution_mode::compute);
 }
 
 void dx_command_buffer::set_root_constants(std::uint32_t value_count, const void* values, std::uint32_t first_value) {

@@ -222,6 +222,23 @@ TEST_F(binding_set_test, root_views_bind_the_first_entry_and_take_dynamic_offset
                                  platform::d3d12::pointer_text(reinterpret_cast<void*>(backend->gpu_address(a) + 256)) +
                                  ")";
     EXPECT_NE(std::find(calls.begin(), calls.end(), expected), calls.end()) << expected;
+
+    // The graphics calls, with the offsets given per root view.
+    auto* graphics = pool->acquire_command_buffer(0);
+    auto* list = static_cast<ID3D12GraphicsCommandList*>(graphics->native());
+    const std::uint64_t view_offsets[1] = {512};
+    const std::size_t before = platform::d3d12::call_trace().size();
+    apply_graphics(arguments, list, view_offsets);
+    graphics->close();
+    const auto all = platform::d3d12::call_trace();
+    const std::vector<std::string> graphics_calls(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    ASSERT_GE(graphics_calls.size(), 2u);
+    EXPECT_EQ(graphics_calls[0], "ID3D12GraphicsCommandList::SetGraphicsRootConstantBufferView(" +
+                                     std::to_string(arguments.arguments[0].root_index) + ", " +
+                                     platform::d3d12::pointer_text(
+                                         reinterpret_cast<void*>(backend->gpu_address(a) + 512)) +
+                                     ")");
+    EXPECT_EQ(graphics_calls[1].rfind("ID3D12GraphicsCommandList::SetGraphicsRootDescriptorTable(", 0), 0u);
 }
 
 TEST_F(binding_set_test, sets_update_on_several_threads_at_once) {
