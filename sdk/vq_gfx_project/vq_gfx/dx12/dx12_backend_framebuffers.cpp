@@ -10,22 +10,13 @@
 namespace vq_gfx::dx12 {
 namespace {
 
-D3D12_RESOURCE_BARRIER whole_transition(ID3D12Resource* resource, D3D12_RESOURCE_STATES before,
-                                        D3D12_RESOURCE_STATES after) {
-    D3D12_RESOURCE_BARRIER b{};
-    b.Type = D3D12_RESOURCE_BARRIER_TYPE_TRANSITION;
-    b.Flags = D3D12_RESOURCE_BARRIER_FLAG_NONE;
-    b.Transition = {resource, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, before, after};
-    return b;
-}
-
 // The transitions around the pass for one attachment.
 void add_transitions(dx_framebuffer& f, ID3D12Resource* resource, const attachment_output& attachment) {
     const D3D12_RESOURCE_STATES initial = native_resource_state(attachment.initial_state);
     const D3D12_RESOURCE_STATES pass = native_resource_state(attachment.pass_state);
     const D3D12_RESOURCE_STATES final_state = native_resource_state(attachment.final_state);
-    if (initial != pass) f.begin_transitions[f.begin_count++] = whole_transition(resource, initial, pass);
-    if (pass != final_state) f.end_transitions[f.end_count++] = whole_transition(resource, pass, final_state);
+    if (initial != pass) f.begin_transitions[f.begin_count++] = transition(resource, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, initial, pass);
+    if (pass != final_state) f.end_transitions[f.end_count++] = transition(resource, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, pass, final_state);
 }
 
 bool array_view(const attachment_view& view) { return view.layer_count > 1 || view.first_layer != 0; }

@@ -141,15 +141,6 @@ D3D12_RESOURCE_STATES operator|(D3D12_RESOURCE_STATES a, D3D12_RESOURCE_STATES b
     return static_cast<D3D12_RESOURCE_STATES>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
 
-D3D12_RESOURCE_BARRIER transition(ID3D12Resource* resource, UINT subresource, D3D12_RESOURCE_STATES before,
-                                  D3D12_RESOURCE_STATES after) {
-    D3D12_RESOURCE_BARRIER b{};
-    b.Type = D3D12_RESOURCE_BARRIER_TYPE_TRANSITION;
-    b.Flags = D3D12_RESOURCE_BARRIER_FLAG_NONE;
-    b.Transition = {resource, subresource, before, after};
-    return b;
-}
-
 D3D12_RESOURCE_BARRIER unordered_access(ID3D12Resource* resource) {
     D3D12_RESOURCE_BARRIER b{};
     b.Type = D3D12_RESOURCE_BARRIER_TYPE_UAV;
@@ -201,6 +192,15 @@ std::string resource_label(const std::map<ID3D12Resource*, std::string>& names, 
 }
 
 }  // namespace
+
+D3D12_RESOURCE_BARRIER transition(ID3D12Resource* resource, UINT subresource, D3D12_RESOURCE_STATES before,
+                                  D3D12_RESOURCE_STATES after) {
+    D3D12_RESOURCE_BARRIER b{};
+    b.Type = D3D12_RESOURCE_BARRIER_TYPE_TRANSITION;
+    b.Flags = D3D12_RESOURCE_BARRIER_FLAG_NONE;
+    b.Transition = {resource, subresource, before, after};
+    return b;
+}
 
 D3D12_QUERY_TYPE native_query_type(query_type type) {
     switch (type) {

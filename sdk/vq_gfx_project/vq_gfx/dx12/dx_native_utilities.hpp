@@ -61,6 +61,9 @@ DXGI_FORMAT native_format(const resource_format& format);
 resource_format abstraction_format(DXGI_FORMAT format);
 
 D3D12_RESOURCE_STATES native_resource_state(resource_state state);
+// A transition barrier of one subresource (or all of them).
+D3D12_RESOURCE_BARRIER transition(ID3D12Resource* resource, UINT subresource, D3D12_RESOURCE_STATES before,
+                                  D3D12_RESOURCE_STATES after);
 // "COMMON|PRESENT" for 0, "GENERIC_READ" for exactly that state, else the
 // labels of the set bits joined by "|".
 std::string native_state_text(D3D12_RESOURCE_STATES state);

@@ -132,6 +132,15 @@ protected:
         return *m_pool;
     }
 
+    // Closes the buffer, submits it in a packet and waits for it.
+    void submit(command_buffer* buffer) {
+        buffer->close();
+        auto* packet = pool().create_packet(true, false);
+        packet->add(buffer);
+        packet->submit();
+        packet->wait();
+    }
+
     gpu_work_pool* m_pool = nullptr;
     shader_handle vs, ps;
     binding_layout_handle layout;
@@ -210,11 +219,7 @@ TEST_F(graphics_test, eight_targets_and_depth_keep_all_nine_transitions) {
     auto* buffer = pool().acquire_command_buffer(0);
     buffer->begin_render_pass(f);
     buffer->end_render_pass();
-    buffer->close();
-    auto* packet = pool().create_packet(true, false);
-    packet->add(buffer);
-    packet->submit();
-    packet->wait();
+    submit(buffer);
     EXPECT_EQ(platform::d3d12::barrier_mismatch_count(), 0u);
 }
 
@@ -239,11 +244,7 @@ TEST_F(graphics_test, a_render_pass_clears_and_draws_through_a_pool) {
     buffer->set_viewports(1, &v);
     buffer->draw(3, 1, 0, 0);
     buffer->end_render_pass();
-    buffer->close();
-    auto* packet = pool().create_packet(true, false);
-    packet->add(buffer);
-    packet->submit();
-    packet->wait();
+    submit(buffer);
     const auto calls = platform::d3d12::call_trace();
     EXPECT_EQ(count_starting(calls, "OMSetRenderTargets(1"), 1u);
     EXPECT_EQ(count_starting(calls, "ClearRenderTargetView("), 1u);
@@ -298,11 +299,7 @@ TEST_F(graphics_test, a_multipass_pass_runs_one_render_pass_per_subpass) {
     buffer->bind_graphics_pipeline(second);
     EXPECT_THROW(buffer->next_subpass(), std::runtime_error);
     buffer->end_render_pass();
-    buffer->close();
-    auto* packet = pool().create_packet(true, false);
-    packet->add(buffer);
-    packet->submit();
-    packet->wait();
+    submit(buffer);
     EXPECT_EQ(count_starting(platform::d3d12::call_trace(), "OMSetRenderTargets(1"), 2u);
     EXPECT_EQ(platform::d3d12::barrier_mismatch_count(), 0u);
     EXPECT_EQ(backend->read_texture(a, copy_source, 0).bytes[0], 255);
