@@ -1401,7 +1401,39 @@ public:
 };
 
 class ID3D12Device1 : public ID3D12Device {};
-class ID3D12Device2 : public ID3D12Device1 {};
+// A pipeline-state stream: subobjects one after another, each starting at
+// pointer alignment with its 32-bit type, then its description at that
+// description's own alignment.
+enum D3D12_PIPELINE_STATE_SUBOBJECT_TYPE : std::int32_t {
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_ROOT_SIGNATURE = 0,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_PS = 2,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_BLEND = 8,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_SAMPLE_MASK = 9,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_RASTERIZER = 10,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_DEPTH_STENCIL = 11,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_RENDER_TARGET_FORMATS = 15,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_DEPTH_STENCIL_FORMAT = 16,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_SAMPLE_DESC = 17,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_AS = 24,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_MS = 25,
+};
+
+struct D3D12_RT_FORMAT_ARRAY {
+    DXGI_FORMAT RTFormats[8];
+    UINT NumRenderTargets;
+};
+
+struct D3D12_PIPELINE_STATE_STREAM_DESC {
+    SIZE_T SizeInBytes;
+    void* pPipelineStateSubobjectStream;
+};
+
+class ID3D12Device2 : public ID3D12Device1 {
+public:
+    // Mesh-shading pipelines: a root signature and a mesh shader at least;
+    // the stand-in takes the subobject types declared above.
+    virtual HRESULT CreatePipelineState(const D3D12_PIPELINE_STATE_STREAM_DESC* desc, REFIID riid, void** state) = 0;
+};
 class ID3D12Device3 : public ID3D12Device2 {};
 class ID3D12Device4 : public ID3D12Device3 {};
 class ID3D12Device5 : public ID3D12Device4 {

@@ -76,6 +76,11 @@ struct dx_graphics_pipeline {
     std::array<std::uint32_t, max_vertex_buffer_layouts> strides{};
 };
 
+struct dx_mesh_shading_pipeline {
+    binding_layout_handle layout;
+    vq_platform::com_ptr<ID3D12PipelineState> native;
+};
+
 // What a render pass does with a framebuffer: targets to bind, clears, and
 // the transitions into and out of the pass. Eight colour targets and depth
 // may all need one, so each list holds nine.
@@ -254,6 +259,16 @@ public:
     // shader storage and the tables, so batches build them on tasks.
     vq_platform::com_ptr<ID3D12StateObject> create_ray_tracing_state_object(
         const ray_tracing_pipeline_state_desc& desc, bool flatten) const;
+    // A 600-byte pipeline-state stream on the newer device interface; the
+    // failed-call report when the device lacks it or refuses the stream.
+    mesh_shading_pipeline_handle create_mesh_shading_pipeline(const mesh_shading_pipeline_state_desc& desc,
+                                                              binding_layout_handle layout,
+                                                              framebuffer_blueprint_handle blueprint) override;
+    mesh_shading_pipeline_handle create_mesh_shading_pipeline(const mesh_shading_pipeline_state_desc& desc,
+                                                              binding_layout_handle layout,
+                                                              multipass_blueprint_handle blueprint,
+                                                              std::uint32_t subpass) override;
+    const dx_mesh_shading_pipeline& mesh_shading_pipeline(mesh_shading_pipeline_handle pipeline) const;
     // A ring-mode set: its tables take their room in every ring once.
     binding_set_handle create_binding_set(binding_layout_handle layout, const std::string& name) override;
     void update_binding_set(binding_set_handle set, const binding_set_contents& contents) override;
@@ -370,6 +385,7 @@ private:
     std::vector<dx_framebuffer> m_framebuffers;
     std::vector<dx_graphics_pipeline> m_graphics_pipelines;
     std::vector<dx_ray_tracing_pipeline> m_ray_tracing_pipelines;
+    std::vector<dx_mesh_shading_pipeline> m_mesh_shading_pipelines;
     std::vector<dx_multipass_blueprint> m_multipass_blueprints;
     struct local_layout {
         vq_platform::com_ptr<ID3DBlob> blob;

@@ -226,3 +226,42 @@ graphics_pipeline_handle dx12_backend::create_graphics_pipeline(const graphics_p
 }
 
 }  // namespace vq_gfx::dx12
+
+namespace vq_gfx::dx12 {
+
+mesh_shading_pipeline_handle dx12_backend::create_mesh_shading_pipeline(const mesh_shading_pipeline_state_desc& desc,
+                                                                        binding_layout_handle layout,
+                                                                        framebuffer_blueprint_handle blueprint) {
+    auto code = [&](std::uint64_t shader) {
+        const shader_bytecode& b = bytecode(shader_handle(shader));
+        return D3D12_SHADER_BYTECODE{b.size() ? b.pointer() : nullptr, b.size()};
+    };
+    pipeline_state_stream stream = mesh_shading_pipeline_stream(
+        binding_layout(layout).root_signature(), code(desc.amplification_shader), code(desc.mesh_shader),
+        code(desc.pixel_shader), desc, framebuffer_blueprint(blueprint));
+    const D3D12_PIPELINE_STATE_STREAM_DESC stream_desc = stream.desc();
+    if (!m_default_device.native2)
+        VQ_GFX_THROW_ERROR("m_default_device.native2", "The device cannot make mesh-shading pipelines");
+    dx_mesh_shading_pipeline pipeline{layout, {}};
+    VQ_GFX_CHECK_HRESULT(m_default_device.native2->CreatePipelineState( &stream_desc, IID_PPV_ARGS(pipeline.native.receive())));
+    m_mesh_shading_pipelines.push_back(std::move(pipeline));
+    return mesh_shading_pipeline_handle(m_mesh_shading_pipelines.size() - 1);
+}
+
+mesh_shading_pipeline_handle dx12_backend::create_mesh_shading_pipeline(const mesh_shading_pipeline_state_desc& desc,
+                                                                        binding_layout_handle layout,
+                                                                        multipass_blueprint_handle blueprint,
+                                                                        std::uint32_t subpass) {
+    const dx_multipass_blueprint& b = multipass_blueprint(blueprint);
+    if (subpass >= b.subpass_blueprints.size())
+        VQ_GFX_THROW_ERROR("subpass < subpasses", "The multipass render pass has no such subpass");
+    return create_mesh_shading_pipeline(desc, layout, b.subpass_blueprints[subpass]);
+}
+
+const dx_mesh_shading_pipeline& dx12_backend::mesh_shading_pipeline(mesh_shading_pipeline_handle pipeline) const {
+    if (pipeline.value >= m_mesh_shading_pipelines.size())
+        VQ_GFX_THROW_ERROR("pipeline < mesh-shading pipelines", "Invalid mesh-shading pipeline handle");
+    return m_mesh_shading_pipelines[pipeline.value];
+}
+
+}  // namespace vq_gfx::dx12

@@ -462,6 +462,10 @@ void dx_command_buffer::draw_indexed_indirect(buffer_handle arguments, std::uint
                             backend().native(arguments), offset, nullptr, 0);
 }
 
+void dx_command_buffer::bind_mesh_shading_pipeline(mesh_shading_pipeline_handle pipeline) {
+    set_pipeline_state(backend().mesh_shading_pipeline(pipeline).native.get());
+}
+
 void dx_command_buffer::dispatch_mesh(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     if (!m_list6) VQ_GFX_THROW_ERROR("m_list6", "The command list cannot dispatch mesh shaders");
     m_list6->DispatchMesh(x, y, z);

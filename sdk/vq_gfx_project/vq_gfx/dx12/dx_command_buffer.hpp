@@ -134,6 +134,8 @@ public:
     void draw_indirect(buffer_handle arguments, std::uint64_t offset) override;
     void draw_indexed_indirect(buffer_handle arguments, std::uint64_t offset, std::uint32_t max_draw_count) override;
 
+    // SetPipelineState, unless the pipeline is already bound.
+    void bind_mesh_shading_pipeline(mesh_shading_pipeline_handle pipeline) override;
     void dispatch_mesh(std::uint32_t x, std::uint32_t y, std::uint32_t z) override;
     void set_shading_rate(shading_rate rate, shading_rate_combiner first, shading_rate_combiner second) override;
     void set_shading_rate_image(texture_handle image) override;

@@ -115,6 +115,43 @@ D3D12_DEPTH_STENCIL_DESC native_depth_stencil_state(const depth_state& depth) {
     return d;
 }
 
+void pipeline_state_stream::add_bytes(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE type, const void* desc, std::size_t size,
+                                      std::size_t alignment) {
+    auto align = [](std::size_t x, std::size_t a) { return (x + a - 1) / a * a; };
+    const std::size_t start = align(m_used, alignof(void*));
+    const std::size_t inner = align(start + sizeof type, alignment);
+    const std::size_t end = align(inner + size, alignof(void*));
+    if (end > capacity) VQ_GFX_THROW_ERROR("end <= capacity", "The pipeline-state stream is full");
+    std::memcpy(m_bytes.data() + start, &type, sizeof type);
+    std::memcpy(m_bytes.data() + inner, desc, size);
+    m_used = end;
+}
+
+pipeline_state_stream mesh_shading_pipeline_stream(ID3D12RootSignature* root_signature,
+                                                   const D3D12_SHADER_BYTECODE& amplification,
+                                                   const D3D12_SHADER_BYTECODE& mesh,
+                                                   const D3D12_SHADER_BYTECODE& pixel,
+                                                   const mesh_shading_pipeline_state_desc& desc,
+                                                   const pipeline_outputs& outputs) {
+    pipeline_state_stream stream;
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_ROOT_SIGNATURE, root_signature);
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_AS, amplification);
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_MS, mesh);
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_PS, pixel);
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_BLEND, native_blend_state(desc.blend));
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_DEPTH_STENCIL, native_depth_stencil_state(desc.depth));
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_DEPTH_STENCIL_FORMAT, pipeline_depth_format(desc.depth, outputs));
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_RASTERIZER, native_rasterizer_state(desc.rasterizer));
+    D3D12_RT_FORMAT_ARRAY targets{};
+    targets.NumRenderTargets = static_cast<UINT>(outputs.color_attachments.size());
+    for (std::size_t i = 0; i < outputs.color_attachments.size() && i < 8; ++i)
+        targets.RTFormats[i] = native_format(outputs.color_attachments[i].format);
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_RENDER_TARGET_FORMATS, targets);
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_SAMPLE_DESC, DXGI_SAMPLE_DESC{1, 0});
+    stream.add(D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_SAMPLE_MASK, UINT{0xFFFFFFFFu});
+    return stream;
+}
+
 DXGI_FORMAT pipeline_depth_format(const depth_state& depth, const pipeline_outputs& outputs) {
     if (!depth.test || outputs.depth_attachment.format == resource_format::undefined) return DXGI_FORMAT_UNKNOWN;
     return native_format(outputs.depth_attachment.format);

@@ -307,3 +307,56 @@ TEST_F(graphics_test, a_multipass_pass_runs_one_render_pass_per_subpass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(pipeline_state, a_mesh_shading_stream_is_600_bytes) {
+    mesh_shading_pipeline_state_desc desc;
+    pipeline_outputs outputs;
+    outputs.color_attachments = {{resource_format::r8g8b8a8_unorm, 0, 0, sampled, target, sampled, 0}};
+    auto stream = mesh_shading_pipeline_stream(nullptr, {}, {}, {}, desc, outputs);
+    EXPECT_EQ(stream.size(), 600u);
+    EXPECT_EQ(stream.desc().SizeInBytes, 600u);
+}
+
+TEST_F(graphics_test, mesh_shading_pipelines_bind_once_and_dispatch_meshes) {
+    make_pipeline();
+    // The stand-in compiler reflects no mesh shaders, and the device checks
+    // only that the stream's code is compiled code: the vertex shader's
+    // code stands in for the mesh shader.
+    const auto mesh = vs;
+    const auto mesh_layout = layout;
+    mesh_shading_pipeline_state_desc desc;
+    desc.mesh_shader = mesh.value;
+    desc.pixel_shader = ps.value;
+    desc.depth.test = true;
+    desc.depth.comparison = depth_comparison_function::less;
+    const platform::d3d12::scoped_call_trace trace;
+    const auto pipeline_handle = backend->create_mesh_shading_pipeline(desc, mesh_layout, blueprint);
+    auto calls = platform::d3d12::call_trace();
+    EXPECT_NE(std::find_if(calls.begin(), calls.end(),
+                           [](const std::string& c) {
+                               return c.rfind("ID3D12Device2::CreatePipelineState(600 bytes, 1 render targets", 0) == 0;
+                           }),
+              calls.end());
+
+    auto* buffer = pool().acquire_command_buffer(0);
+    const auto texture = color_texture();
+    framebuffer_desc fb;
+    fb.blueprint = blueprint;
+    fb.color_textures = {texture};
+    fb.color_views = {{}};
+    fb.clear_colors = {{0, 0, 0, 1}};
+    buffer->begin_render_pass(mesh_layout, backend->create_framebuffer(fb));
+    buffer->bind_mesh_shading_pipeline(pipeline_handle);
+    buffer->bind_mesh_shading_pipeline(pipeline_handle);
+    buffer->dispatch_mesh(1, 1, 1);
+    buffer->end_render_pass();
+    submit(buffer);
+    calls = platform::d3d12::call_trace();
+    EXPECT_EQ(count_starting(calls, "SetPipelineState("), 1u);
+    EXPECT_EQ(count_starting(calls, "DispatchMesh(1, 1, 1)"), 1u);
+    for (const auto& c : calls) EXPECT_EQ(c.find("invalid"), std::string::npos) << c;
+}
+
+}  // namespace
