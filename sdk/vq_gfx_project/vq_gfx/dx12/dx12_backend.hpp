@@ -235,6 +235,9 @@ public:
                                                       multipass_blueprint_handle blueprint,
                                                       std::uint32_t subpass) override;
     const dx_multipass_blueprint& multipass_blueprint(multipass_blueprint_handle blueprint) const;
+    // The framebuffer blueprint of one subpass; the check report past the
+    // last.
+    framebuffer_blueprint_handle subpass_blueprint(multipass_blueprint_handle blueprint, std::uint32_t subpass) const;
     // The framebuffers of the subpasses, in order.
     const std::vector<framebuffer_handle>& multipass_framebuffer(multipass_framebuffer_handle framebuffer) const;
     // A local root signature: a root constant-buffer view per local buffer

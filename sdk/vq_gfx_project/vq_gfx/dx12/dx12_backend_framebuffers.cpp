@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx12_backend.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_table_entry.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_native_utilities.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_pipeline_state.hpp"
 #include "sdk/vq_shared/error_report.hpp"
@@ -32,9 +33,7 @@ framebuffer_blueprint_handle dx12_backend::create_framebuffer_blueprint(const pi
 }
 
 const pipeline_outputs& dx12_backend::framebuffer_blueprint(framebuffer_blueprint_handle blueprint) const {
-    if (blueprint.value >= m_framebuffer_blueprints.size())
-        VQ_GFX_THROW_ERROR("blueprint < framebuffer blueprints", "Invalid framebuffer blueprint handle");
-    return m_framebuffer_blueprints[blueprint.value];
+    return table_entry(m_framebuffer_blueprints, blueprint.value, "Invalid framebuffer blueprint handle");
 }
 
 framebuffer_handle dx12_backend::create_framebuffer(const framebuffer_desc& desc) {
@@ -96,9 +95,7 @@ framebuffer_handle dx12_backend::create_framebuffer(const framebuffer_desc& desc
 }
 
 const dx_framebuffer& dx12_backend::framebuffer(framebuffer_handle framebuffer) const {
-    if (framebuffer.value >= m_framebuffers.size())
-        VQ_GFX_THROW_ERROR("framebuffer < framebuffers", "Invalid framebuffer handle");
-    return m_framebuffers[framebuffer.value];
+    return table_entry(m_framebuffers, framebuffer.value, "Invalid framebuffer handle");
 }
 
 graphics_pipeline_handle dx12_backend::create_graphics_pipeline(const graphics_pipeline_state_desc& desc,
@@ -140,9 +137,7 @@ graphics_pipeline_handle dx12_backend::create_graphics_pipeline(const graphics_p
 }
 
 const dx_graphics_pipeline& dx12_backend::graphics_pipeline(graphics_pipeline_handle pipeline) const {
-    if (pipeline.value >= m_graphics_pipelines.size())
-        VQ_GFX_THROW_ERROR("pipeline < graphics pipelines", "Invalid graphics pipeline handle");
-    return m_graphics_pipelines[pipeline.value];
+    return table_entry(m_graphics_pipelines, pipeline.value, "Invalid graphics pipeline handle");
 }
 
 }  // namespace vq_gfx::dx12
@@ -174,9 +169,7 @@ multipass_blueprint_handle dx12_backend::create_multipass_blueprint(const multip
 }
 
 const dx_multipass_blueprint& dx12_backend::multipass_blueprint(multipass_blueprint_handle blueprint) const {
-    if (blueprint >= m_multipass_blueprints.size())
-        VQ_GFX_THROW_ERROR("blueprint < multipass blueprints", "Invalid multipass blueprint handle");
-    return m_multipass_blueprints[blueprint];
+    return table_entry(m_multipass_blueprints, blueprint, "Invalid multipass blueprint handle");
 }
 
 multipass_framebuffer_handle dx12_backend::create_multipass_framebuffer(const multipass_framebuffer_desc& desc) {
@@ -210,19 +203,20 @@ multipass_framebuffer_handle dx12_backend::create_multipass_framebuffer(const mu
 
 const std::vector<framebuffer_handle>& dx12_backend::multipass_framebuffer(
     multipass_framebuffer_handle framebuffer) const {
-    if (framebuffer >= m_multipass_framebuffers.size())
-        VQ_GFX_THROW_ERROR("framebuffer < multipass framebuffers", "Invalid multipass framebuffer handle");
-    return m_multipass_framebuffers[framebuffer];
+    return table_entry(m_multipass_framebuffers, framebuffer, "Invalid multipass framebuffer handle");
+}
+
+framebuffer_blueprint_handle dx12_backend::subpass_blueprint(multipass_blueprint_handle blueprint,
+                                                            std::uint32_t subpass) const {
+    const dx_multipass_blueprint& b = multipass_blueprint(blueprint);
+    return table_entry(b.subpass_blueprints, subpass, "The multipass render pass has no such subpass");
 }
 
 graphics_pipeline_handle dx12_backend::create_graphics_pipeline(const graphics_pipeline_state_desc& desc,
                                                                 binding_layout_handle layout,
                                                                 multipass_blueprint_handle blueprint,
                                                                 std::uint32_t subpass) {
-    const dx_multipass_blueprint& b = multipass_blueprint(blueprint);
-    if (subpass >= b.subpass_blueprints.size())
-        VQ_GFX_THROW_ERROR("subpass < subpasses", "The multipass render pass has no such subpass");
-    return create_graphics_pipeline(desc, layout, b.subpass_blueprints[subpass]);
+    return create_graphics_pipeline(desc, layout, subpass_blueprint(blueprint, subpass));
 }
 
 }  // namespace vq_gfx::dx12
@@ -252,16 +246,11 @@ mesh_shading_pipeline_handle dx12_backend::create_mesh_shading_pipeline(const me
                                                                         binding_layout_handle layout,
                                                                         multipass_blueprint_handle blueprint,
                                                                         std::uint32_t subpass) {
-    const dx_multipass_blueprint& b = multipass_blueprint(blueprint);
-    if (subpass >= b.subpass_blueprints.size())
-        VQ_GFX_THROW_ERROR("subpass < subpasses", "The multipass render pass has no such subpass");
-    return create_mesh_shading_pipeline(desc, layout, b.subpass_blueprints[subpass]);
+    return create_mesh_shading_pipeline(desc, layout, subpass_blueprint(blueprint, subpass));
 }
 
 const dx_mesh_shading_pipeline& dx12_backend::mesh_shading_pipeline(mesh_shading_pipeline_handle pipeline) const {
-    if (pipeline.value >= m_mesh_shading_pipelines.size())
-        VQ_GFX_THROW_ERROR("pipeline < mesh-shading pipelines", "Invalid mesh-shading pipeline handle");
-    return m_mesh_shading_pipelines[pipeline.value];
+    return table_entry(m_mesh_shading_pipelines, pipeline.value, "Invalid mesh-shading pipeline handle");
 }
 
 }  // namespace vq_gfx::dx12

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx12_backend.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_table_entry.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_native_utilities.hpp"
 #include "sdk/vq_shared/error_report.hpp"
 
@@ -48,9 +49,7 @@ compute_pipeline_handle dx12_backend::create_compute_pipeline(shader_handle shad
 }
 
 const dx_compute_pipeline& dx12_backend::compute_pipeline(compute_pipeline_handle pipeline) const {
-    if (pipeline.value >= m_compute_pipelines.size())
-        VQ_GFX_THROW_ERROR("pipeline < compute pipelines", "Invalid compute pipeline handle");
-    return m_compute_pipelines[pipeline.value];
+    return table_entry(m_compute_pipelines, pipeline.value, "Invalid compute pipeline handle");
 }
 
 }  // namespace vq_gfx::dx12
@@ -84,8 +83,7 @@ binding_set_handle dx12_backend::create_binding_set(binding_layout_handle layout
 }
 
 const dx_binding_set& dx12_backend::binding_set(binding_set_handle set) const {
-    if (set.value >= m_binding_sets.size()) VQ_GFX_THROW_ERROR("set < binding sets", "Invalid binding set handle");
-    return *m_binding_sets[set.value];
+    return *table_entry(m_binding_sets, set.value, "Invalid binding set handle");
 }
 
 const dx_root_arguments& dx12_backend::root_arguments(binding_set_handle set) const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx12_backend.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_table_entry.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_native_utilities.hpp"
 #include "sdk/vq_shared/error_report.hpp"
 
@@ -44,8 +45,7 @@ query_heap_handle dx12_backend::create_query_heap(query_type type, std::uint32_t
 }
 
 const dx_query_heap& dx12_backend::query_heap(query_heap_handle heap) const {
-    if (heap >= m_query_heaps.size()) VQ_GFX_THROW_ERROR("heap < query heaps", "Invalid query heap handle");
-    return m_query_heaps[heap];
+    return table_entry(m_query_heaps, heap, "Invalid query heap handle");
 }
 
 buffer_handle dx12_backend::create_query_readback_buffer(query_type type, std::uint32_t count) {

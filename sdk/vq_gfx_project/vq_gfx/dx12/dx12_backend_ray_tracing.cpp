@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx12_backend.hpp"
+#include "sdk/vq_gfx_project/vq_gfx/dx12/dx_table_entry.hpp"
 #include "sdk/vq_gfx_project/vq_gfx/dx12/dx_native_utilities.hpp"
 #include "sdk/vq_shared/error_report.hpp"
 
@@ -184,9 +185,7 @@ void dx12_backend::create_ray_tracing_pipelines(const ray_tracing_pipeline_state
 }
 
 const dx_ray_tracing_pipeline& dx12_backend::ray_tracing_pipeline(ray_tracing_pipeline_handle pipeline) const {
-    if (pipeline >= m_ray_tracing_pipelines.size())
-        VQ_GFX_THROW_ERROR("pipeline < ray-tracing pipelines", "Invalid ray-tracing pipeline handle");
-    return m_ray_tracing_pipelines[pipeline];
+    return table_entry(m_ray_tracing_pipelines, pipeline, "Invalid ray-tracing pipeline handle");
 }
 
 shader_identifier_data dx12_backend::shader_identifier(ray_tracing_pipeline_handle pipeline,
@@ -344,9 +343,7 @@ local_binding_layout_handle dx12_backend::create_local_binding_layout(const loca
 }
 
 ID3D12RootSignature* dx12_backend::local_root_signature(local_binding_layout_handle layout) const {
-    if (layout.value >= m_local_layouts.size())
-        VQ_GFX_THROW_ERROR("layout < local binding layouts", "Invalid local binding layout handle");
-    return m_local_layouts[layout.value].root_signature.get();
+    return table_entry(m_local_layouts, layout.value, "Invalid local binding layout handle").root_signature.get();
 }
 
 }  // namespace vq_gfx::dx12
