@@ -12,6 +12,7 @@
 #include "platform/d3d12/command_objects.hpp"
 #include "platform/d3d12/pipeline_state.hpp"
 #include "platform/machine/faults.hpp"
+#include "platform/machine/machine.hpp"
 #include "platform/texcomp/half_float.hpp"
 
 namespace platform::d3d12 {
@@ -384,7 +385,8 @@ standin_command_list::~standin_command_list() {
 }
 
 HRESULT standin_command_list::QueryInterface(REFIID riid, void** object) {
-    return com::query<ID3D12GraphicsCommandList4, ID3D12GraphicsCommandList3, ID3D12GraphicsCommandList2,
+    return com::query<ID3D12GraphicsCommandList6, ID3D12GraphicsCommandList5, ID3D12GraphicsCommandList4,
+                      ID3D12GraphicsCommandList3, ID3D12GraphicsCommandList2,
                       ID3D12GraphicsCommandList1, ID3D12GraphicsCommandList, ID3D12CommandList, ID3D12DeviceChild,
                       ID3D12Object>(this, riid, object);
 }
@@ -396,6 +398,10 @@ void standin_command_list::start(standin_command_allocator* allocator, ID3D12Pip
     allocator_->recording = true;
     open_ = true;
     commands_ = std::make_shared<std::vector<recorded_command>>();
+    clear_bound_state(initial_state);
+}
+
+void standin_command_list::clear_bound_state(ID3D12PipelineState* initial_state) {
     pipeline_state_ = initial_state;
     graphics_root_ = nullptr;
     compute_root_ = nullptr;
@@ -595,8 +601,10 @@ void standin_command_list::SetPipelineState(ID3D12PipelineState* state) {
 }
 
 void standin_command_list::ResourceBarrier(UINT count, const D3D12_RESOURCE_BARRIER* barriers) {
+    // The text of every barrier only when someone reads the trace.
     std::string arguments = std::to_string(count);
-    for (UINT i = 0; i < count && barriers; ++i) {
+    const bool traced = tracing();
+    for (UINT i = 0; i < count && barriers && traced; ++i) {
         const auto& b = barriers[i];
         switch (b.Type) {
             case D3D12_RESOURCE_BARRIER_TYPE_TRANSITION:
@@ -757,10 +765,12 @@ void standin_command_list::ClearRenderTargetView(D3D12_CPU_DESCRIPTOR_HANDLE vie
 
 void standin_command_list::ClearUnorderedAccessViewUint(D3D12_GPU_DESCRIPTOR_HANDLE visible,
                                                         D3D12_CPU_DESCRIPTOR_HANDLE cpu, ID3D12Resource* resource,
-                                                        const UINT values[4], UINT rect_count, const D3D12_RECT*) {
+                                                        const UINT values[4], UINT rect_count,
+                                                        const D3D12_RECT* rects) {
     // The view is read when the call is recorded, as the platform reads the
     // CPU descriptor at once. Typed and raw buffer views are written when
-    // the list runs; other views are only traced.
+    // the list runs (a rectangle of a buffer view spans elements [left,
+    // right) of the view); other views are only traced.
     const std::optional<descriptor_record> view = descriptor_at(cpu);
     auto* target = as_standin(resource);
     std::vector<std::byte> element;
@@ -773,17 +783,30 @@ void standin_command_list::ClearUnorderedAccessViewUint(D3D12_GPU_DESCRIPTOR_HAN
         first = view->uav.Buffer.FirstElement;
         count = view->uav.Buffer.NumElements;
     }
+    // Element ranges of the view to clear: all of it without rectangles.
+    std::vector<std::pair<UINT64, UINT64>> ranges;
+    std::string rect_text;
+    if (rect_count == 0 || !rects) ranges.emplace_back(0, count);
+    for (UINT i = 0; rects && i < rect_count; ++i) {
+        rect_text += ", {" + std::to_string(rects[i].left) + ", " + std::to_string(rects[i].top) + ", " +
+                     std::to_string(rects[i].right) + ", " + std::to_string(rects[i].bottom) + "}";
+        const UINT64 begin = static_cast<UINT64>(std::max<LONG>(rects[i].left, 0));
+        const UINT64 end = std::min<UINT64>(static_cast<UINT64>(std::max<LONG>(rects[i].right, 0)), count);
+        if (begin < end) ranges.emplace_back(begin, end - begin);
+    }
     record(list_call("ClearUnorderedAccessViewUint",
                      address_text(visible.ptr) + ", " + address_text(cpu.ptr) + ", " + pointer_text(resource) + ", {" +
                          std::to_string(values[0]) + ", " + std::to_string(values[1]) + ", " +
                          std::to_string(values[2]) + ", " + std::to_string(values[3]) + "}, " +
-                         std::to_string(rect_count)),
+                         std::to_string(rect_count) + rect_text),
            [=] {
                if (element.empty() || !target->bytes()) return;
                const UINT64 size = element.size();
                if (first > target->size() / size || count > target->size() / size - first) return;
-               std::byte* at = target->bytes() + first * size;
-               for (UINT64 i = 0; i < count; ++i, at += size) std::memcpy(at, element.data(), size);
+               for (const auto& [offset, length] : ranges) {
+                   std::byte* at = target->bytes() + (first + offset) * size;
+                   for (UINT64 i = 0; i < length; ++i, at += size) std::memcpy(at, element.data(), size);
+               }
            });
 }
 
@@ -813,8 +836,13 @@ void standin_command_list::EndQuery(ID3D12QueryHeap* heap, D3D12_QUERY_TYPE type
                // queries count nothing, as nothing is rasterised.
                LARGE_INTEGER now{};
                QueryPerformanceCounter(&now);
-               standin->values()[index] =
-                   type == D3D12_QUERY_TYPE_TIMESTAMP ? static_cast<UINT64>(now.QuadPart) : 0;
+               const UINT64 frequency = platform::machine().d3d12_timestamp_frequency;
+               const UINT64 ticks =
+                   frequency == standin_timestamp_frequency
+                       ? static_cast<UINT64>(now.QuadPart)
+                       : static_cast<UINT64>(static_cast<unsigned __int128>(now.QuadPart) * frequency /
+                                             standin_timestamp_frequency);
+               standin->values()[index] = type == D3D12_QUERY_TYPE_TIMESTAMP ? ticks : 0;
            });
 }
 
@@ -834,8 +862,27 @@ void standin_command_list::ResolveQueryData(ID3D12QueryHeap* heap, D3D12_QUERY_T
            });
 }
 
-void standin_command_list::SetMarker(UINT, const void*, UINT) { record(list_call("SetMarker")); }
-void standin_command_list::BeginEvent(UINT, const void*, UINT) { record(list_call("BeginEvent")); }
+namespace {
+
+// "<colour>, <text>" of a PIX event blob; empty for other metadata.
+std::string event_text(UINT metadata, const void* data, UINT size) {
+    if (metadata != PIX_EVENT_BLOB_METADATA || !data || size < 8) return {};
+    std::uint64_t colour;
+    std::memcpy(&colour, data, sizeof colour);
+    const char* text = static_cast<const char*>(data) + 8;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%08llx", static_cast<unsigned long long>(colour));
+    return std::string(digits) + ", " + std::string(text, strnlen(text, size - 8));
+}
+
+}  // namespace
+
+void standin_command_list::SetMarker(UINT metadata, const void* data, UINT size) {
+    record(list_call("SetMarker", event_text(metadata, data, size)));
+}
+void standin_command_list::BeginEvent(UINT metadata, const void* data, UINT size) {
+    record(list_call("BeginEvent", event_text(metadata, data, size)));
+}
 void standin_command_list::EndEvent() { record(list_call("EndEvent")); }
 
 void standin_command_list::ExecuteIndirect(ID3D12CommandSignature* signature, UINT max_count,
@@ -910,6 +957,52 @@ void standin_command_list::WriteBufferImmediate(UINT count, const D3D12_WRITEBUF
             std::memcpy(resource->bytes() + target.offset, &w.Value, 4);
         }
     });
+}
+
+}  // namespace platform::d3d12
+
+namespace platform::d3d12 {
+
+void standin_command_list::ClearState(ID3D12PipelineState* state) {
+    clear_bound_state(state);
+    record(list_call("ClearState", pointer_text(state)));
+}
+
+void standin_command_list::ResolveSubresourceRegion(ID3D12Resource* destination, UINT destination_subresource, UINT x,
+                                                    UINT y, ID3D12Resource* source, UINT source_subresource,
+                                                    D3D12_RECT* source_rect, DXGI_FORMAT format,
+                                                    D3D12_RESOLVE_MODE mode) {
+    record(list_call("ResolveSubresourceRegion",
+                     pointer_text(destination) + ", " + std::to_string(destination_subresource) + ", " +
+                         std::to_string(x) + ", " + std::to_string(y) + ", " + pointer_text(source) + ", " +
+                         std::to_string(source_subresource) + ", " + pointer_text(source_rect) + ", " +
+                         std::to_string(format) + ", " + std::to_string(mode)));
+}
+
+void standin_command_list::CopyRaytracingAccelerationStructure(D3D12_GPU_VIRTUAL_ADDRESS destination,
+                                                               D3D12_GPU_VIRTUAL_ADDRESS source,
+                                                               D3D12_RAYTRACING_ACCELERATION_STRUCTURE_COPY_MODE mode) {
+    record(list_call("CopyRaytracingAccelerationStructure",
+                     address_text(destination) + ", " + address_text(source) + ", " + std::to_string(mode)));
+}
+
+void standin_command_list::RSSetShadingRate(D3D12_SHADING_RATE base_rate,
+                                            const D3D12_SHADING_RATE_COMBINER* combiners) {
+    std::string arguments = std::to_string(base_rate);
+    if (combiners) arguments += ", " + std::to_string(combiners[0]) + ", " + std::to_string(combiners[1]);
+    record(list_call("RSSetShadingRate", arguments));
+}
+
+void standin_command_list::RSSetShadingRateImage(ID3D12Resource* image) {
+    record(list_call("RSSetShadingRateImage", pointer_text(image)));
+}
+
+void standin_command_list::DispatchMesh(UINT x, UINT y, UINT z) {
+    std::string fault = pipeline_state_ ? (graphics_root_ ? "" : "no graphics root signature") : "no pipeline state";
+    ++command_counters().draws;
+    if (!fault.empty()) ++command_counters().invalid_draws;
+    record(list_call("DispatchMesh", std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z)) +
+           (fault.empty() ? "" : " invalid: " + fault));
 }
 
 }  // namespace platform::d3d12

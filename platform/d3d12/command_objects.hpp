@@ -35,7 +35,7 @@ private:
 // One recorded command, run by the queue.
 using recorded_command = std::function<void()>;
 
-class standin_command_list final : public object<ID3D12GraphicsCommandList4> {
+class standin_command_list final : public object<ID3D12GraphicsCommandList6> {
 public:
     standin_command_list(UINT node_mask, D3D12_COMMAND_LIST_TYPE type, standin_command_allocator* allocator,
                          ID3D12PipelineState* initial_state);
@@ -109,6 +109,15 @@ public:
         const D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_DESC* desc, UINT postbuild_info_count,
         const D3D12_RAYTRACING_ACCELERATION_STRUCTURE_POSTBUILD_INFO_DESC* postbuild_info) override;
     void DispatchRays(const D3D12_DISPATCH_RAYS_DESC* desc) override;
+    void ClearState(ID3D12PipelineState* state) override;
+    void ResolveSubresourceRegion(ID3D12Resource* destination, UINT destination_subresource, UINT x, UINT y,
+                                  ID3D12Resource* source, UINT source_subresource, D3D12_RECT* source_rect,
+                                  DXGI_FORMAT format, D3D12_RESOLVE_MODE mode) override;
+    void CopyRaytracingAccelerationStructure(D3D12_GPU_VIRTUAL_ADDRESS destination, D3D12_GPU_VIRTUAL_ADDRESS source,
+                                             D3D12_RAYTRACING_ACCELERATION_STRUCTURE_COPY_MODE mode) override;
+    void RSSetShadingRate(D3D12_SHADING_RATE base_rate, const D3D12_SHADING_RATE_COMBINER* combiners) override;
+    void RSSetShadingRateImage(ID3D12Resource* image) override;
+    void DispatchMesh(UINT x, UINT y, UINT z) override;
 
     bool open() const { return open_; }
     UINT node_mask() const { return node_mask_; }
@@ -127,6 +136,8 @@ private:
     std::string dispatch_fault() const;
     std::string dispatch_rays_fault(const D3D12_DISPATCH_RAYS_DESC& desc) const;
     void start(standin_command_allocator* allocator, ID3D12PipelineState* initial_state);
+    // Forgets the bound state, as Reset and ClearState do.
+    void clear_bound_state(ID3D12PipelineState* initial_state);
 
     UINT node_mask_;
     D3D12_COMMAND_LIST_TYPE type_;

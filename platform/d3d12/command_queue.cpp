@@ -6,6 +6,7 @@
 
 #include "platform/d3d12/command_objects.hpp"
 #include "platform/machine/faults.hpp"
+#include "platform/machine/machine.hpp"
 
 namespace platform::d3d12 {
 
@@ -221,7 +222,7 @@ HRESULT standin_command_queue::Wait(ID3D12Fence* fence, UINT64 value) {
 HRESULT standin_command_queue::GetTimestampFrequency(UINT64* frequency) {
     if (auto f = platform::take_fault("ID3D12CommandQueue::GetTimestampFrequency")) return static_cast<HRESULT>(*f);
     if (!frequency) return E_INVALIDARG;
-    *frequency = standin_timestamp_frequency;
+    *frequency = platform::machine().d3d12_timestamp_frequency;
     return S_OK;
 }
 

@@ -34,6 +34,106 @@ enum D3D12_FEATURE : std::int32_t {
     D3D12_FEATURE_D3D12_OPTIONS = 0,
     D3D12_FEATURE_ARCHITECTURE = 1,
     D3D12_FEATURE_FEATURE_LEVELS = 2,
+    D3D12_FEATURE_FORMAT_SUPPORT = 3,
+    D3D12_FEATURE_SHADER_MODEL = 7,
+    D3D12_FEATURE_D3D12_OPTIONS1 = 8,
+    D3D12_FEATURE_D3D12_OPTIONS5 = 27,
+    D3D12_FEATURE_D3D12_OPTIONS6 = 30,
+    D3D12_FEATURE_D3D12_OPTIONS7 = 32,
+};
+
+struct D3D12_FEATURE_DATA_D3D12_OPTIONS1 {
+    BOOL WaveOps;
+    UINT WaveLaneCountMin;
+    UINT WaveLaneCountMax;
+    UINT TotalLaneCount;
+    BOOL ExpandedComputeResourceStates;
+    BOOL Int64ShaderOps;
+};
+
+enum D3D12_RENDER_PASS_TIER : std::int32_t { D3D12_RENDER_PASS_TIER_0 = 0, D3D12_RENDER_PASS_TIER_1 = 1,
+                                              D3D12_RENDER_PASS_TIER_2 = 2 };
+enum D3D12_RAYTRACING_TIER : std::int32_t { D3D12_RAYTRACING_TIER_NOT_SUPPORTED = 0, D3D12_RAYTRACING_TIER_1_0 = 10,
+                                             D3D12_RAYTRACING_TIER_1_1 = 11 };
+
+struct D3D12_FEATURE_DATA_D3D12_OPTIONS5 {
+    BOOL SRVOnlyTiledResourceTier3;
+    D3D12_RENDER_PASS_TIER RenderPassesTier;
+    D3D12_RAYTRACING_TIER RaytracingTier;
+};
+
+enum D3D12_VARIABLE_SHADING_RATE_TIER : std::int32_t {
+    D3D12_VARIABLE_SHADING_RATE_TIER_NOT_SUPPORTED = 0,
+    D3D12_VARIABLE_SHADING_RATE_TIER_1 = 1,
+    D3D12_VARIABLE_SHADING_RATE_TIER_2 = 2,
+};
+
+struct D3D12_FEATURE_DATA_D3D12_OPTIONS6 {
+    BOOL AdditionalShadingRatesSupported;
+    BOOL PerPrimitiveShadingRateSupportedWithViewportIndexing;
+    D3D12_VARIABLE_SHADING_RATE_TIER VariableShadingRateTier;
+    UINT ShadingRateImageTileSize;
+    BOOL BackgroundProcessingSupported;
+};
+
+enum D3D12_MESH_SHADER_TIER : std::int32_t { D3D12_MESH_SHADER_TIER_NOT_SUPPORTED = 0, D3D12_MESH_SHADER_TIER_1 = 10 };
+enum D3D12_SAMPLER_FEEDBACK_TIER : std::int32_t {
+    D3D12_SAMPLER_FEEDBACK_TIER_NOT_SUPPORTED = 0,
+    D3D12_SAMPLER_FEEDBACK_TIER_0_9 = 90,
+    D3D12_SAMPLER_FEEDBACK_TIER_1_0 = 100,
+};
+
+struct D3D12_FEATURE_DATA_D3D12_OPTIONS7 {
+    D3D12_MESH_SHADER_TIER MeshShaderTier;
+    D3D12_SAMPLER_FEEDBACK_TIER SamplerFeedbackTier;
+};
+
+enum D3D_SHADER_MODEL : std::int32_t {
+    D3D_SHADER_MODEL_5_1 = 0x51,
+    D3D_SHADER_MODEL_6_0 = 0x60,
+    D3D_SHADER_MODEL_6_1 = 0x61,
+    D3D_SHADER_MODEL_6_2 = 0x62,
+    D3D_SHADER_MODEL_6_3 = 0x63,
+    D3D_SHADER_MODEL_6_4 = 0x64,
+    D3D_SHADER_MODEL_6_5 = 0x65,
+    D3D_SHADER_MODEL_6_6 = 0x66,
+};
+
+// The caller asks for the highest model it knows; the answer is at most
+// that.
+struct D3D12_FEATURE_DATA_SHADER_MODEL {
+    D3D_SHADER_MODEL HighestShaderModel;
+};
+
+enum D3D12_FORMAT_SUPPORT1 : std::uint32_t {
+    D3D12_FORMAT_SUPPORT1_NONE = 0,
+    D3D12_FORMAT_SUPPORT1_BUFFER = 0x1,
+    D3D12_FORMAT_SUPPORT1_IA_VERTEX_BUFFER = 0x2,
+    D3D12_FORMAT_SUPPORT1_IA_INDEX_BUFFER = 0x4,
+    D3D12_FORMAT_SUPPORT1_TEXTURE1D = 0x10,
+    D3D12_FORMAT_SUPPORT1_TEXTURE2D = 0x20,
+    D3D12_FORMAT_SUPPORT1_TEXTURE3D = 0x40,
+    D3D12_FORMAT_SUPPORT1_TEXTURECUBE = 0x80,
+    D3D12_FORMAT_SUPPORT1_SHADER_LOAD = 0x100,
+    D3D12_FORMAT_SUPPORT1_SHADER_SAMPLE = 0x200,
+    D3D12_FORMAT_SUPPORT1_MIP = 0x1000,
+    D3D12_FORMAT_SUPPORT1_RENDER_TARGET = 0x4000,
+    D3D12_FORMAT_SUPPORT1_BLENDABLE = 0x8000,
+    D3D12_FORMAT_SUPPORT1_DEPTH_STENCIL = 0x10000,
+    D3D12_FORMAT_SUPPORT1_TYPED_UNORDERED_ACCESS_VIEW = 0x40000000,
+};
+
+enum D3D12_FORMAT_SUPPORT2 : std::uint32_t {
+    D3D12_FORMAT_SUPPORT2_NONE = 0,
+    D3D12_FORMAT_SUPPORT2_UAV_TYPED_LOAD = 0x40,
+    D3D12_FORMAT_SUPPORT2_UAV_TYPED_STORE = 0x80,
+    D3D12_FORMAT_SUPPORT2_SAMPLER_FEEDBACK = 0x4000,
+};
+
+struct D3D12_FEATURE_DATA_FORMAT_SUPPORT {
+    DXGI_FORMAT Format;
+    D3D12_FORMAT_SUPPORT1 Support1;
+    D3D12_FORMAT_SUPPORT2 Support2;
 };
 
 struct D3D12_FEATURE_DATA_FEATURE_LEVELS {
@@ -698,6 +798,18 @@ struct D3D12_BUFFER_SRV {
     UINT StructureByteStride;
     D3D12_BUFFER_SRV_FLAGS Flags;
 };
+struct D3D12_TEX1D_SRV {
+    UINT MostDetailedMip;
+    UINT MipLevels;
+    FLOAT ResourceMinLODClamp;
+};
+struct D3D12_TEX1D_ARRAY_SRV {
+    UINT MostDetailedMip;
+    UINT MipLevels;
+    UINT FirstArraySlice;
+    UINT ArraySize;
+    FLOAT ResourceMinLODClamp;
+};
 struct D3D12_TEX2D_SRV {
     UINT MostDetailedMip;
     UINT MipLevels;
@@ -746,6 +858,8 @@ struct D3D12_SHADER_RESOURCE_VIEW_DESC {
     UINT Shader4ComponentMapping;
     union {
         D3D12_BUFFER_SRV Buffer;
+        D3D12_TEX1D_SRV Texture1D;
+        D3D12_TEX1D_ARRAY_SRV Texture1DArray;
         D3D12_TEX2D_SRV Texture2D;
         D3D12_TEX2D_ARRAY_SRV Texture2DArray;
         D3D12_TEX2DMS_SRV Texture2DMS;
@@ -1288,13 +1402,50 @@ public:
 };
 
 class ID3D12Device1 : public ID3D12Device {};
-class ID3D12Device2 : public ID3D12Device1 {};
+// A pipeline-state stream: subobjects one after another, each starting at
+// pointer alignment with its 32-bit type, then its description at that
+// description's own alignment.
+enum D3D12_PIPELINE_STATE_SUBOBJECT_TYPE : std::int32_t {
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_ROOT_SIGNATURE = 0,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_PS = 2,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_BLEND = 8,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_SAMPLE_MASK = 9,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_RASTERIZER = 10,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_DEPTH_STENCIL = 11,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_RENDER_TARGET_FORMATS = 15,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_DEPTH_STENCIL_FORMAT = 16,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_SAMPLE_DESC = 17,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_AS = 24,
+    D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_MS = 25,
+};
+
+struct D3D12_RT_FORMAT_ARRAY {
+    DXGI_FORMAT RTFormats[8];
+    UINT NumRenderTargets;
+};
+
+struct D3D12_PIPELINE_STATE_STREAM_DESC {
+    SIZE_T SizeInBytes;
+    void* pPipelineStateSubobjectStream;
+};
+
+class ID3D12Device2 : public ID3D12Device1 {
+public:
+    // Mesh-shading pipelines: a root signature and a mesh shader at least;
+    // the stand-in takes the subobject types declared above.
+    virtual HRESULT CreatePipelineState(const D3D12_PIPELINE_STATE_STREAM_DESC* desc, REFIID riid, void** state) = 0;
+};
 class ID3D12Device3 : public ID3D12Device2 {};
 class ID3D12Device4 : public ID3D12Device3 {};
 class ID3D12Device5 : public ID3D12Device4 {
 public:
-    // Ray-tracing pipelines only (see d3d12_raytracing.hpp).
+    // Ray-tracing pipelines and collections (see d3d12_raytracing.hpp).
     virtual HRESULT CreateStateObject(const D3D12_STATE_OBJECT_DESC* desc, REFIID riid, void** state_object) = 0;
+    // The stand-in sizes a structure at 64 bytes per triangle or instance
+    // plus 256, and its scratch at half that rounded up to 256.
+    virtual void GetRaytracingAccelerationStructurePrebuildInfo(
+        const D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_INPUTS* inputs,
+        D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO* info) = 0;
 };
 class ID3D12Device6 : public ID3D12Device5 {};
 class ID3D12Device7 : public ID3D12Device6 {};
@@ -1338,6 +1489,8 @@ PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList1, 0x224);
 PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList2, 0x225);
 PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList3, 0x226);
 PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList4, 0x227);
+PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList5, 0x229);
+PLATFORM_COM_INTERFACE_ID(ID3D12GraphicsCommandList6, 0x22a);
 PLATFORM_COM_INTERFACE_ID(ID3D12CommandQueue, 0x228);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device, 0x230);
 PLATFORM_COM_INTERFACE_ID(ID3D12Device1, 0x231);

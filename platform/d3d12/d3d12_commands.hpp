@@ -35,7 +35,8 @@ struct D3D12_COMMAND_QUEUE_DESC {
     UINT NodeMask;
 };
 
-// Timestamps of the stand-in's queues count nanoseconds.
+// Timestamps of the stand-in's queues count nanoseconds unless the machine
+// description gives another frequency (d3d12_timestamp_frequency).
 constexpr UINT64 standin_timestamp_frequency = 1000000000;
 
 struct D3D12_VIEWPORT {
@@ -136,6 +137,17 @@ enum D3D12_CLEAR_FLAGS : std::uint32_t {
 // 4 triangles, ...); the engine passes them through.
 using D3D_PRIMITIVE_TOPOLOGY = std::int32_t;
 using D3D12_PRIMITIVE_TOPOLOGY = D3D_PRIMITIVE_TOPOLOGY;
+constexpr D3D_PRIMITIVE_TOPOLOGY D3D_PRIMITIVE_TOPOLOGY_POINTLIST = 1;
+constexpr D3D_PRIMITIVE_TOPOLOGY D3D_PRIMITIVE_TOPOLOGY_LINELIST = 2;
+constexpr D3D_PRIMITIVE_TOPOLOGY D3D_PRIMITIVE_TOPOLOGY_LINESTRIP = 3;
+constexpr D3D_PRIMITIVE_TOPOLOGY D3D_PRIMITIVE_TOPOLOGY_TRIANGLELIST = 4;
+constexpr D3D_PRIMITIVE_TOPOLOGY D3D_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP = 5;
+constexpr D3D_PRIMITIVE_TOPOLOGY D3D_PRIMITIVE_TOPOLOGY_LINELIST_ADJ = 10;
+constexpr D3D_PRIMITIVE_TOPOLOGY D3D_PRIMITIVE_TOPOLOGY_LINESTRIP_ADJ = 11;
+constexpr D3D_PRIMITIVE_TOPOLOGY D3D_PRIMITIVE_TOPOLOGY_TRIANGLELIST_ADJ = 12;
+constexpr D3D_PRIMITIVE_TOPOLOGY D3D_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP_ADJ = 13;
+// Patch lists of n control points are 32 + n.
+constexpr D3D_PRIMITIVE_TOPOLOGY D3D_PRIMITIVE_TOPOLOGY_1_CONTROL_POINT_PATCHLIST = 33;
 
 enum D3D12_QUERY_TYPE : std::int32_t {
     D3D12_QUERY_TYPE_OCCLUSION = 0,
@@ -255,9 +267,58 @@ public:
     virtual void EndEvent() = 0;
     virtual void ExecuteIndirect(ID3D12CommandSignature* signature, UINT max_count, ID3D12Resource* arguments,
                                  UINT64 argument_offset, ID3D12Resource* count_buffer, UINT64 count_offset) = 0;
+    // Unbinds pipeline state, root signatures, buffers and targets as a
+    // freshly reset list has them (the descriptor heaps too).
+    virtual void ClearState(ID3D12PipelineState* state) = 0;
 };
 
-class ID3D12GraphicsCommandList1 : public ID3D12GraphicsCommandList {};
+enum D3D12_RESOLVE_MODE : std::int32_t {
+    D3D12_RESOLVE_MODE_DECOMPRESS = 0,
+    D3D12_RESOLVE_MODE_MIN = 1,
+    D3D12_RESOLVE_MODE_MAX = 2,
+    D3D12_RESOLVE_MODE_AVERAGE = 3,
+    D3D12_RESOLVE_MODE_ENCODE_SAMPLER_FEEDBACK = 4,
+    D3D12_RESOLVE_MODE_DECODE_SAMPLER_FEEDBACK = 5,
+};
+
+enum D3D12_RAYTRACING_ACCELERATION_STRUCTURE_COPY_MODE : std::int32_t {
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_COPY_MODE_CLONE = 0,
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_COPY_MODE_COMPACT = 1,
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_COPY_MODE_VISUALIZATION_DECODE_FOR_TOOLS = 2,
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_COPY_MODE_SERIALIZE = 3,
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_COPY_MODE_DESERIALIZE = 4,
+};
+
+enum D3D12_SHADING_RATE : std::int32_t {
+    D3D12_SHADING_RATE_1X1 = 0,
+    D3D12_SHADING_RATE_1X2 = 0x1,
+    D3D12_SHADING_RATE_2X1 = 0x4,
+    D3D12_SHADING_RATE_2X2 = 0x5,
+    D3D12_SHADING_RATE_2X4 = 0x6,
+    D3D12_SHADING_RATE_4X2 = 0x9,
+    D3D12_SHADING_RATE_4X4 = 0xa,
+};
+
+enum D3D12_SHADING_RATE_COMBINER : std::int32_t {
+    D3D12_SHADING_RATE_COMBINER_PASSTHROUGH = 0,
+    D3D12_SHADING_RATE_COMBINER_OVERRIDE = 1,
+    D3D12_SHADING_RATE_COMBINER_MIN = 2,
+    D3D12_SHADING_RATE_COMBINER_MAX = 3,
+    D3D12_SHADING_RATE_COMBINER_SUM = 4,
+};
+
+// SetMarker and BeginEvent metadata: the data is a PIX event blob (a 64-bit
+// colour, then the zero-terminated text), which the trace shows as
+// "<colour in hex>, <text>".
+inline constexpr UINT PIX_EVENT_BLOB_METADATA = 2;
+
+class ID3D12GraphicsCommandList1 : public ID3D12GraphicsCommandList {
+public:
+    // Traced; a decode of sampler feedback writes nothing here.
+    virtual void ResolveSubresourceRegion(ID3D12Resource* destination, UINT destination_subresource, UINT x, UINT y,
+                                          ID3D12Resource* source, UINT source_subresource, D3D12_RECT* source_rect,
+                                          DXGI_FORMAT format, D3D12_RESOLVE_MODE mode) = 0;
+};
 
 class ID3D12GraphicsCommandList2 : public ID3D12GraphicsCommandList1 {
 public:
@@ -278,6 +339,23 @@ public:
     // when the list runs, the ray-generation record must start with an
     // identifier of the bound state object.
     virtual void DispatchRays(const D3D12_DISPATCH_RAYS_DESC* desc) = 0;
+    // Traced; the copy itself is not modelled.
+    virtual void CopyRaytracingAccelerationStructure(D3D12_GPU_VIRTUAL_ADDRESS destination,
+                                                     D3D12_GPU_VIRTUAL_ADDRESS source,
+                                                     D3D12_RAYTRACING_ACCELERATION_STRUCTURE_COPY_MODE mode) = 0;
+};
+
+class ID3D12GraphicsCommandList5 : public ID3D12GraphicsCommandList4 {
+public:
+    // `combiners` holds two entries, or is null for pass-through.
+    virtual void RSSetShadingRate(D3D12_SHADING_RATE base_rate, const D3D12_SHADING_RATE_COMBINER* combiners) = 0;
+    virtual void RSSetShadingRateImage(ID3D12Resource* image) = 0;
+};
+
+class ID3D12GraphicsCommandList6 : public ID3D12GraphicsCommandList5 {
+public:
+    // Checked like Dispatch against the bound state; counted as a draw.
+    virtual void DispatchMesh(UINT x, UINT y, UINT z) = 0;
 };
 
 class ID3D12CommandQueue : public ID3D12Pageable {

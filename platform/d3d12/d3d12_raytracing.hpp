@@ -15,13 +15,32 @@
 
 // ---- state objects ---------------------------------------------------------------------------------
 enum D3D12_STATE_SUBOBJECT_TYPE : std::int32_t {
+    D3D12_STATE_SUBOBJECT_TYPE_STATE_OBJECT_CONFIG = 0,
     D3D12_STATE_SUBOBJECT_TYPE_GLOBAL_ROOT_SIGNATURE = 1,
     D3D12_STATE_SUBOBJECT_TYPE_LOCAL_ROOT_SIGNATURE = 2,
     D3D12_STATE_SUBOBJECT_TYPE_DXIL_LIBRARY = 5,
+    D3D12_STATE_SUBOBJECT_TYPE_EXISTING_COLLECTION = 6,
     D3D12_STATE_SUBOBJECT_TYPE_SUBOBJECT_TO_EXPORTS_ASSOCIATION = 7,
     D3D12_STATE_SUBOBJECT_TYPE_RAYTRACING_SHADER_CONFIG = 9,
     D3D12_STATE_SUBOBJECT_TYPE_RAYTRACING_PIPELINE_CONFIG = 10,
     D3D12_STATE_SUBOBJECT_TYPE_HIT_GROUP = 11,
+    D3D12_STATE_SUBOBJECT_TYPE_RAYTRACING_PIPELINE_CONFIG1 = 12,
+};
+
+enum D3D12_STATE_OBJECT_FLAGS : std::uint32_t {
+    D3D12_STATE_OBJECT_FLAG_NONE = 0,
+    D3D12_STATE_OBJECT_FLAG_ALLOW_LOCAL_DEPENDENCIES_ON_EXTERNAL_DEFINITIONS = 0x1,
+    D3D12_STATE_OBJECT_FLAG_ALLOW_EXTERNAL_DEPENDENCIES_ON_LOCAL_DEFINITIONS = 0x2,
+};
+
+struct D3D12_STATE_OBJECT_CONFIG {
+    D3D12_STATE_OBJECT_FLAGS Flags;
+};
+
+enum D3D12_RAYTRACING_PIPELINE_FLAGS : std::uint32_t {
+    D3D12_RAYTRACING_PIPELINE_FLAG_NONE = 0,
+    D3D12_RAYTRACING_PIPELINE_FLAG_SKIP_TRIANGLES = 0x100,
+    D3D12_RAYTRACING_PIPELINE_FLAG_SKIP_PROCEDURAL_PRIMITIVES = 0x200,
 };
 
 struct D3D12_STATE_SUBOBJECT {
@@ -77,6 +96,20 @@ struct D3D12_RAYTRACING_SHADER_CONFIG {
 
 struct D3D12_RAYTRACING_PIPELINE_CONFIG {
     UINT MaxTraceRecursionDepth;
+};
+
+struct D3D12_RAYTRACING_PIPELINE_CONFIG1 {
+    UINT MaxTraceRecursionDepth;
+    D3D12_RAYTRACING_PIPELINE_FLAGS Flags;
+};
+
+class ID3D12StateObject;
+// The exports of a collection made earlier, all of them when none are
+// named; a pipeline built on it keeps their identifiers.
+struct D3D12_EXISTING_COLLECTION_DESC {
+    ID3D12StateObject* pExistingCollection;
+    UINT NumExports;
+    D3D12_EXPORT_DESC* pExports;
 };
 
 class ID3D12RootSignature;
@@ -192,6 +225,12 @@ struct D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_DESC {
     D3D12_GPU_VIRTUAL_ADDRESS ScratchAccelerationStructureData;
 };
 
+struct D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO {
+    UINT64 ResultDataMaxSizeInBytes;
+    UINT64 ScratchDataSizeInBytes;
+    UINT64 UpdateScratchDataSizeInBytes;
+};
+
 // Post-build information types keep the platform's numbers.
 using D3D12_RAYTRACING_ACCELERATION_STRUCTURE_POSTBUILD_INFO_TYPE = std::int32_t;
 
@@ -199,6 +238,19 @@ struct D3D12_RAYTRACING_ACCELERATION_STRUCTURE_POSTBUILD_INFO_DESC {
     D3D12_GPU_VIRTUAL_ADDRESS DestBuffer;
     D3D12_RAYTRACING_ACCELERATION_STRUCTURE_POSTBUILD_INFO_TYPE InfoType;
 };
+
+// One top-level instance as the GPU reads it (64 bytes): a 3x4 row-major
+// transform, then identifier (24 bits) and mask (8 bits), hit-group
+// contribution (24 bits) and flags (8 bits), then the bottom-level address.
+struct D3D12_RAYTRACING_INSTANCE_DESC {
+    FLOAT Transform[3][4];
+    UINT InstanceID : 24;
+    UINT InstanceMask : 8;
+    UINT InstanceContributionToHitGroupIndex : 24;
+    UINT Flags : 8;
+    D3D12_GPU_VIRTUAL_ADDRESS AccelerationStructure;
+};
+static_assert(sizeof(D3D12_RAYTRACING_INSTANCE_DESC) == 64);
 
 struct D3D12_DISPATCH_RAYS_DESC {
     D3D12_GPU_VIRTUAL_ADDRESS_RANGE RayGenerationShaderRecord;

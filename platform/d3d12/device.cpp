@@ -3,16 +3,68 @@
 #include <string>
 
 #include "platform/d3d12/d3d12_objects.hpp"
+#include "platform/dxgi/format_family.hpp"
+#include "platform/dxgi/format_layout.hpp"
 #include "platform/machine/faults.hpp"
 
 namespace platform::d3d12 {
 namespace {
+
+bool depth_format(DXGI_FORMAT format) {
+    switch (format) {
+        case DXGI_FORMAT_D32_FLOAT:
+        case DXGI_FORMAT_D24_UNORM_S8_UINT:
+        case DXGI_FORMAT_D16_UNORM:
+        case DXGI_FORMAT_D32_FLOAT_S8X24_UINT: return true;
+        default: return false;
+    }
+}
+
+// What a format supports: the machine's entry for it, else the stand-in's
+// own answer. Buffers of unknown format (raw and structured) are supported;
+// depth formats are 2-D depth targets; block-compressed formats are sampled
+// textures; every other format with a memory layout can be a buffer,
+// vertex data, any texture, a blended target and a typed UAV.
+std::pair<D3D12_FORMAT_SUPPORT1, D3D12_FORMAT_SUPPORT2> format_support(
+    DXGI_FORMAT format, const std::vector<std::array<std::uint32_t, 3>>& described) {
+    for (const auto& entry : described)
+        if (entry[0] == static_cast<std::uint32_t>(format))
+            return {static_cast<D3D12_FORMAT_SUPPORT1>(entry[1]), static_cast<D3D12_FORMAT_SUPPORT2>(entry[2])};
+    auto bits1 = [](std::uint32_t b) { return static_cast<D3D12_FORMAT_SUPPORT1>(b); };
+    auto bits2 = [](std::uint32_t b) { return static_cast<D3D12_FORMAT_SUPPORT2>(b); };
+    if (format == DXGI_FORMAT_UNKNOWN) return {D3D12_FORMAT_SUPPORT1_BUFFER, D3D12_FORMAT_SUPPORT2_NONE};
+    if (depth_format(format))
+        return {bits1(D3D12_FORMAT_SUPPORT1_TEXTURE2D | D3D12_FORMAT_SUPPORT1_MIP |
+                      D3D12_FORMAT_SUPPORT1_DEPTH_STENCIL),
+                D3D12_FORMAT_SUPPORT2_NONE};
+    const dxgi::format_layout layout = dxgi::layout_of(format);
+    if (layout.block_bytes == 0 || dxgi::is_typeless(format))
+        return {D3D12_FORMAT_SUPPORT1_NONE, D3D12_FORMAT_SUPPORT2_NONE};
+    constexpr std::uint32_t textures = D3D12_FORMAT_SUPPORT1_TEXTURE1D | D3D12_FORMAT_SUPPORT1_TEXTURE2D |
+                                       D3D12_FORMAT_SUPPORT1_TEXTURE3D | D3D12_FORMAT_SUPPORT1_TEXTURECUBE |
+                                       D3D12_FORMAT_SUPPORT1_SHADER_LOAD | D3D12_FORMAT_SUPPORT1_SHADER_SAMPLE |
+                                       D3D12_FORMAT_SUPPORT1_MIP;
+    if (layout.block_width != 1) return {bits1(textures), D3D12_FORMAT_SUPPORT2_NONE};
+    return {bits1(textures | D3D12_FORMAT_SUPPORT1_BUFFER | D3D12_FORMAT_SUPPORT1_IA_VERTEX_BUFFER |
+                  D3D12_FORMAT_SUPPORT1_RENDER_TARGET | D3D12_FORMAT_SUPPORT1_BLENDABLE |
+                  D3D12_FORMAT_SUPPORT1_TYPED_UNORDERED_ACCESS_VIEW |
+                  (format == DXGI_FORMAT_R16_UINT || format == DXGI_FORMAT_R32_UINT
+                       ? std::uint32_t{D3D12_FORMAT_SUPPORT1_IA_INDEX_BUFFER}
+                       : 0u)),
+            bits2(D3D12_FORMAT_SUPPORT2_UAV_TYPED_LOAD | D3D12_FORMAT_SUPPORT2_UAV_TYPED_STORE)};
+}
 
 const char* feature_name(D3D12_FEATURE feature) {
     switch (feature) {
         case D3D12_FEATURE_D3D12_OPTIONS: return "D3D12_FEATURE_D3D12_OPTIONS";
         case D3D12_FEATURE_ARCHITECTURE: return "D3D12_FEATURE_ARCHITECTURE";
         case D3D12_FEATURE_FEATURE_LEVELS: return "D3D12_FEATURE_FEATURE_LEVELS";
+        case D3D12_FEATURE_FORMAT_SUPPORT: return "D3D12_FEATURE_FORMAT_SUPPORT";
+        case D3D12_FEATURE_SHADER_MODEL: return "D3D12_FEATURE_SHADER_MODEL";
+        case D3D12_FEATURE_D3D12_OPTIONS1: return "D3D12_FEATURE_D3D12_OPTIONS1";
+        case D3D12_FEATURE_D3D12_OPTIONS5: return "D3D12_FEATURE_D3D12_OPTIONS5";
+        case D3D12_FEATURE_D3D12_OPTIONS6: return "D3D12_FEATURE_D3D12_OPTIONS6";
+        case D3D12_FEATURE_D3D12_OPTIONS7: return "D3D12_FEATURE_D3D12_OPTIONS7";
     }
     return "unknown";
 }
@@ -134,6 +186,59 @@ HRESULT standin_device::CheckFeatureSupport(D3D12_FEATURE feature, void* data, U
             o.ResourceHeapTier = D3D12_RESOURCE_HEAP_TIER_2;
             *static_cast<D3D12_FEATURE_DATA_D3D12_OPTIONS*>(data) = o;
             return S_OK;
+        }
+        case D3D12_FEATURE_D3D12_OPTIONS1: {
+            if (size != sizeof(D3D12_FEATURE_DATA_D3D12_OPTIONS1)) return E_INVALIDARG;
+            D3D12_FEATURE_DATA_D3D12_OPTIONS1 o{};
+            o.WaveOps = TRUE;
+            o.WaveLaneCountMin = support.wave_lane_count_min;
+            o.WaveLaneCountMax = support.wave_lane_count_max;
+            o.TotalLaneCount = support.wave_lane_count_max * 32;
+            o.Int64ShaderOps = TRUE;
+            *static_cast<D3D12_FEATURE_DATA_D3D12_OPTIONS1*>(data) = o;
+            return S_OK;
+        }
+        case D3D12_FEATURE_D3D12_OPTIONS5: {
+            if (size != sizeof(D3D12_FEATURE_DATA_D3D12_OPTIONS5)) return E_INVALIDARG;
+            D3D12_FEATURE_DATA_D3D12_OPTIONS5 o{};
+            o.RaytracingTier = static_cast<D3D12_RAYTRACING_TIER>(support.raytracing_tier);
+            *static_cast<D3D12_FEATURE_DATA_D3D12_OPTIONS5*>(data) = o;
+            return S_OK;
+        }
+        case D3D12_FEATURE_D3D12_OPTIONS6: {
+            if (size != sizeof(D3D12_FEATURE_DATA_D3D12_OPTIONS6)) return E_INVALIDARG;
+            D3D12_FEATURE_DATA_D3D12_OPTIONS6 o{};
+            o.AdditionalShadingRatesSupported = support.additional_shading_rates ? TRUE : FALSE;
+            o.VariableShadingRateTier =
+                static_cast<D3D12_VARIABLE_SHADING_RATE_TIER>(support.variable_shading_rate_tier);
+            o.ShadingRateImageTileSize = support.variable_shading_rate_tier >= 2 ? support.shading_rate_image_tile_size : 0;
+            *static_cast<D3D12_FEATURE_DATA_D3D12_OPTIONS6*>(data) = o;
+            return S_OK;
+        }
+        case D3D12_FEATURE_D3D12_OPTIONS7: {
+            if (size != sizeof(D3D12_FEATURE_DATA_D3D12_OPTIONS7)) return E_INVALIDARG;
+            D3D12_FEATURE_DATA_D3D12_OPTIONS7 o{};
+            o.MeshShaderTier = static_cast<D3D12_MESH_SHADER_TIER>(support.mesh_shader_tier);
+            o.SamplerFeedbackTier = static_cast<D3D12_SAMPLER_FEEDBACK_TIER>(support.sampler_feedback_tier);
+            *static_cast<D3D12_FEATURE_DATA_D3D12_OPTIONS7*>(data) = o;
+            return S_OK;
+        }
+        case D3D12_FEATURE_SHADER_MODEL: {
+            if (size != sizeof(D3D12_FEATURE_DATA_SHADER_MODEL)) return E_INVALIDARG;
+            auto* model = static_cast<D3D12_FEATURE_DATA_SHADER_MODEL*>(data);
+            if (model->HighestShaderModel < D3D_SHADER_MODEL_5_1) return E_INVALIDARG;
+            model->HighestShaderModel =
+                static_cast<D3D_SHADER_MODEL>(std::min<std::int32_t>(model->HighestShaderModel,
+                                                                     support.highest_shader_model));
+            return S_OK;
+        }
+        case D3D12_FEATURE_FORMAT_SUPPORT: {
+            if (size != sizeof(D3D12_FEATURE_DATA_FORMAT_SUPPORT)) return E_INVALIDARG;
+            auto* format = static_cast<D3D12_FEATURE_DATA_FORMAT_SUPPORT*>(data);
+            const auto [support1, support2] = format_support(format->Format, support.d3d12_format_support);
+            format->Support1 = support1;
+            format->Support2 = support2;
+            return support1 == D3D12_FORMAT_SUPPORT1_NONE ? E_FAIL : S_OK;
         }
         case D3D12_FEATURE_ARCHITECTURE: {
             if (size != sizeof(D3D12_FEATURE_DATA_ARCHITECTURE)) return E_INVALIDARG;

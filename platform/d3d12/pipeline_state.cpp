@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/dxc/dxc.hpp"
@@ -334,6 +335,93 @@ HRESULT standin_device::CreateComputePipelineState(const D3D12_COMPUTE_PIPELINE_
         return E_INVALIDARG;
     return finish_creation(standin_pipeline_state::compute, pipeline_digest(*desc), desc->CachedPSO,
                            "ID3D12Device::CreateComputePipelineState(compute", riid, state);
+}
+
+namespace {
+
+// Size and alignment of the description of each subobject type the stand-in
+// takes; zero size for any other type.
+std::pair<std::size_t, std::size_t> subobject_layout(std::int32_t type) {
+    switch (type) {
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_ROOT_SIGNATURE:
+            return {sizeof(ID3D12RootSignature*), alignof(ID3D12RootSignature*)};
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_PS:
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_AS:
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_MS:
+            return {sizeof(D3D12_SHADER_BYTECODE), alignof(D3D12_SHADER_BYTECODE)};
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_BLEND: return {sizeof(D3D12_BLEND_DESC), alignof(D3D12_BLEND_DESC)};
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_SAMPLE_MASK: return {sizeof(UINT), alignof(UINT)};
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_RASTERIZER:
+            return {sizeof(D3D12_RASTERIZER_DESC), alignof(D3D12_RASTERIZER_DESC)};
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_DEPTH_STENCIL:
+            return {sizeof(D3D12_DEPTH_STENCIL_DESC), alignof(D3D12_DEPTH_STENCIL_DESC)};
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_RENDER_TARGET_FORMATS:
+            return {sizeof(D3D12_RT_FORMAT_ARRAY), alignof(D3D12_RT_FORMAT_ARRAY)};
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_DEPTH_STENCIL_FORMAT: return {sizeof(DXGI_FORMAT), alignof(DXGI_FORMAT)};
+        case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_SAMPLE_DESC:
+            return {sizeof(DXGI_SAMPLE_DESC), alignof(DXGI_SAMPLE_DESC)};
+        default: return {0, 1};
+    }
+}
+
+}  // namespace
+
+HRESULT standin_device::CreatePipelineState(const D3D12_PIPELINE_STATE_STREAM_DESC* desc, REFIID riid,
+                                            void** state) {
+    if (auto f = platform::take_fault("ID3D12Device2::CreatePipelineState")) return static_cast<HRESULT>(*f);
+    if (!state) return E_INVALIDARG;
+    *state = nullptr;
+    if (!desc || !desc->pPipelineStateSubobjectStream) return E_INVALIDARG;
+    const auto* bytes = static_cast<const std::uint8_t*>(desc->pPipelineStateSubobjectStream);
+    ID3D12RootSignature* root = nullptr;
+    std::optional<D3D12_SHADER_BYTECODE> mesh;
+    std::vector<D3D12_SHADER_BYTECODE> others;
+    D3D12_RT_FORMAT_ARRAY targets{};
+    std::uint64_t digest = 1469598103934665603ull;
+    std::size_t at = 0;
+    while (at < desc->SizeInBytes) {
+        std::int32_t type;
+        if (at + sizeof type > desc->SizeInBytes) return E_INVALIDARG;
+        std::memcpy(&type, bytes + at, sizeof type);
+        const auto [size, alignment] = subobject_layout(type);
+        if (size == 0) {
+            trace_call("ID3D12Device2::CreatePipelineState refused: subobject type " + std::to_string(type));
+            return E_INVALIDARG;
+        }
+        const std::size_t inner = align_up(at + sizeof type, alignment);
+        if (inner + size > desc->SizeInBytes) return E_INVALIDARG;
+        const std::uint8_t* d = bytes + inner;
+        for (std::size_t i = 0; i < size; ++i) digest = (digest ^ d[i]) * 1099511628211ull;
+        switch (type) {
+            case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_ROOT_SIGNATURE: std::memcpy(&root, d, sizeof root); break;
+            case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_MS: {
+                D3D12_SHADER_BYTECODE code;
+                std::memcpy(&code, d, sizeof code);
+                mesh = code;
+                break;
+            }
+            case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_AS:
+            case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_PS: {
+                D3D12_SHADER_BYTECODE code;
+                std::memcpy(&code, d, sizeof code);
+                others.push_back(code);
+                break;
+            }
+            case D3D12_PIPELINE_STATE_SUBOBJECT_TYPE_RENDER_TARGET_FORMATS:
+                std::memcpy(&targets, d, sizeof targets);
+                break;
+            default: break;
+        }
+        at = align_up(inner + size, alignof(void*));
+    }
+    if (!dynamic_cast<standin_root_signature*>(root) || !mesh || !valid_shader_bytecode(*mesh)) return E_INVALIDARG;
+    for (const auto& code : others)
+        if (!valid_optional_code(code)) return E_INVALIDARG;
+    if (targets.NumRenderTargets > 8) return E_INVALIDARG;
+    return finish_creation(standin_pipeline_state::graphics, digest, D3D12_CACHED_PIPELINE_STATE{},
+                           "ID3D12Device2::CreatePipelineState(" + std::to_string(desc->SizeInBytes) + " bytes, " +
+                               std::to_string(targets.NumRenderTargets) + " render targets",
+                           riid, state);
 }
 
 pipeline_state_statistics pipeline_statistics() {

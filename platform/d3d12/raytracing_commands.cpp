@@ -166,4 +166,32 @@ void standin_command_list::DispatchRays(const D3D12_DISPATCH_RAYS_DESC* desc) {
     });
 }
 
+void standin_device::GetRaytracingAccelerationStructurePrebuildInfo(
+    const D3D12_BUILD_RAYTRACING_ACCELERATION_STRUCTURE_INPUTS* inputs,
+    D3D12_RAYTRACING_ACCELERATION_STRUCTURE_PREBUILD_INFO* info) {
+    if (!info) return;
+    *info = {};
+    if (!inputs) return;
+    UINT64 primitives = 0;
+    if (inputs->Type == D3D12_RAYTRACING_ACCELERATION_STRUCTURE_TYPE_TOP_LEVEL) {
+        primitives = inputs->NumDescs;
+    } else {
+        for (UINT i = 0; i < inputs->NumDescs; ++i) {
+            const D3D12_RAYTRACING_GEOMETRY_DESC* g =
+                inputs->DescsLayout == D3D12_ELEMENTS_LAYOUT_ARRAY
+                    ? (inputs->pGeometryDescs ? &inputs->pGeometryDescs[i] : nullptr)
+                    : (inputs->ppGeometryDescs ? inputs->ppGeometryDescs[i] : nullptr);
+            if (!g) continue;
+            primitives += g->Type == D3D12_RAYTRACING_GEOMETRY_TYPE_TRIANGLES
+                              ? (g->Triangles.IndexCount ? g->Triangles.IndexCount : g->Triangles.VertexCount) / 3
+                              : g->AABBs.AABBCount;
+        }
+    }
+    info->ResultDataMaxSizeInBytes = primitives * 64 + 256;
+    info->ScratchDataSizeInBytes = (info->ResultDataMaxSizeInBytes / 2 + 255) / 256 * 256;
+    info->UpdateScratchDataSizeInBytes = info->ScratchDataSizeInBytes;
+    trace_call("ID3D12Device5::GetRaytracingAccelerationStructurePrebuildInfo(type " + std::to_string(inputs->Type) +
+               ", " + std::to_string(inputs->NumDescs) + " descriptions)");
+}
+
 }  // namespace platform::d3d12

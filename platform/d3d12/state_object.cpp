@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "platform/dxc/library_fallback.hpp"
 #include "platform/machine/faults.hpp"
@@ -54,19 +55,26 @@ public:
 
     // Empty when the description is valid.
     std::string run() {
-        if (desc_.Type != D3D12_STATE_OBJECT_TYPE_RAYTRACING_PIPELINE) return "only ray-tracing pipelines are supported";
+        const bool collection = desc_.Type == D3D12_STATE_OBJECT_TYPE_COLLECTION;
+        if (desc_.Type != D3D12_STATE_OBJECT_TYPE_RAYTRACING_PIPELINE && !collection)
+            return "only ray-tracing pipelines and collections are supported";
         if (desc_.NumSubobjects == 0 || !desc_.pSubobjects) return "the description has no subobjects";
         for (UINT i = 0; i < desc_.NumSubobjects; ++i)
             if (std::string why = add(desc_.pSubobjects[i]); !why.empty())
                 return "subobject " + std::to_string(i) + ": " + why;
+        // A collection that may depend on definitions outside it resolves
+        // its hit groups' imports when a pipeline takes it.
+        const bool deferred = collection && (object_flags_ & D3D12_STATE_OBJECT_FLAG_ALLOW_LOCAL_DEPENDENCIES_ON_EXTERNAL_DEFINITIONS);
         for (const D3D12_HIT_GROUP_DESC* group : hit_groups_)
-            if (std::string why = check_hit_group(*group); !why.empty()) return why;
+            if (std::string why = check_hit_group(*group); !why.empty() && !deferred) return why;
         for (const D3D12_SUBOBJECT_TO_EXPORTS_ASSOCIATION* association : associations_)
             if (std::string why = check_association(*association); !why.empty()) return why;
-        if (pipeline_configs_ != 1) return "a ray-tracing pipeline needs exactly one pipeline configuration";
-        if (shader_configs_ == 0) return "a ray-tracing pipeline needs a shader configuration";
+        if (pipeline_configs_ > 1 || (!collection && pipeline_configs_ != 1))
+            return "a ray-tracing pipeline needs exactly one pipeline configuration";
+        if (shader_configs_ == 0 && !collection) return "a ray-tracing pipeline needs a shader configuration";
         for (auto& [name, record] : exports_)
-            if (has_identifier(record.kind)) record.id = identifier_of(record.kind + ":" + win32::narrow(name) + what_[name]);
+            if (has_identifier(record.kind) && !taken_.count(name))
+                record.id = identifier_of(record.kind + ":" + win32::narrow(name) + what_[name]);
         return {};
     }
 
@@ -112,6 +120,30 @@ private:
         return {};
     }
 
+    std::string add_collection(const D3D12_EXISTING_COLLECTION_DESC& existing) {
+        auto* standin = dynamic_cast<standin_state_object*>(existing.pExistingCollection);
+        if (!standin || !standin->is_collection()) return "no collection of this platform";
+        auto take = [&](const std::wstring& name, const standin_state_object::export_record& record) {
+            if (!exports_.emplace(name, record).second) return "export " + quoted(name.c_str()) + " is defined twice";
+            taken_.insert(name);
+            return std::string();
+        };
+        if (existing.NumExports == 0) {
+            for (const auto& [name, record] : standin->exports())
+                if (auto why = take(name, record); !why.empty()) return why;
+            return {};
+        }
+        if (!existing.pExports) return "export descriptions missing";
+        for (UINT i = 0; i < existing.NumExports; ++i) {
+            const LPCWSTR name = existing.pExports[i].Name;
+            if (empty_name(name)) return "an export without a name";
+            const auto found = standin->exports().find(name);
+            if (found == standin->exports().end()) return "export " + quoted(name) + " is not in the collection";
+            if (auto why = take(name, found->second); !why.empty()) return why;
+        }
+        return {};
+    }
+
     std::string add_root_signature(ID3D12RootSignature* signature, bool local) {
         auto* standin = dynamic_cast<standin_root_signature*>(signature);
         if (!standin) return "no root signature of this platform";
@@ -149,6 +181,12 @@ private:
                 ++shader_configs_;
                 return {};
             }
+            case D3D12_STATE_SUBOBJECT_TYPE_STATE_OBJECT_CONFIG:
+                object_flags_ |= static_cast<const D3D12_STATE_OBJECT_CONFIG*>(subobject.pDesc)->Flags;
+                return {};
+            case D3D12_STATE_SUBOBJECT_TYPE_EXISTING_COLLECTION:
+                return add_collection(*static_cast<const D3D12_EXISTING_COLLECTION_DESC*>(subobject.pDesc));
+            case D3D12_STATE_SUBOBJECT_TYPE_RAYTRACING_PIPELINE_CONFIG1:
             case D3D12_STATE_SUBOBJECT_TYPE_RAYTRACING_PIPELINE_CONFIG: {
                 const auto* config = static_cast<const D3D12_RAYTRACING_PIPELINE_CONFIG*>(subobject.pDesc);
                 if (config->MaxTraceRecursionDepth > D3D12_RAYTRACING_MAX_DECLARABLE_TRACE_RECURSION_DEPTH)
@@ -217,6 +255,9 @@ private:
     std::vector<const D3D12_SUBOBJECT_TO_EXPORTS_ASSOCIATION*> associations_;
     int pipeline_configs_ = 0;
     int shader_configs_ = 0;
+    std::uint32_t object_flags_ = 0;
+    // Exports taken from collections, which keep their identifiers.
+    std::set<std::wstring> taken_;
 };
 
 }  // namespace
@@ -270,6 +311,7 @@ HRESULT create_state_object(const D3D12_STATE_OBJECT_DESC& desc, standin_state_o
     reason = v.run();
     if (!reason.empty()) return E_INVALIDARG;
     created = new standin_state_object(std::move(v.exports_), v.global_, std::move(v.locals_));
+    created->set_collection(desc.Type == D3D12_STATE_OBJECT_TYPE_COLLECTION);
     return S_OK;
 }
 

@@ -33,6 +33,8 @@ public:
 
     const std::map<std::wstring, export_record>& exports() const { return exports_; }
     ID3D12RootSignature* global_root_signature() const { return global_root_signature_; }
+    bool is_collection() const { return collection_; }
+    void set_collection(bool collection) { collection_ = collection; }
     // Whether `bytes` start with the identifier of an export of `kind`.
     bool is_identifier_of(const std::uint8_t* bytes, const std::string& kind) const;
 
@@ -40,6 +42,7 @@ private:
     std::map<std::wstring, export_record> exports_;
     ID3D12RootSignature* global_root_signature_;
     std::vector<ID3D12RootSignature*> local_root_signatures_;
+    bool collection_ = false;
 };
 
 // Validates a state-object description; on success `created` holds the new

@@ -159,6 +159,27 @@ adapter_description read_adapter(const json& object) {
         read(*f, "cross_node_sharing_tier", a.features.cross_node_sharing_tier);
         read(*f, "tile_based_renderer", a.features.tile_based_renderer);
         read(*f, "uma", a.features.uma);
+        read(*f, "wave_lane_count_min", a.features.wave_lane_count_min);
+        read(*f, "wave_lane_count_max", a.features.wave_lane_count_max);
+        read(*f, "raytracing_tier", a.features.raytracing_tier);
+        read(*f, "variable_shading_rate_tier", a.features.variable_shading_rate_tier);
+        read(*f, "shading_rate_image_tile_size", a.features.shading_rate_image_tile_size);
+        read(*f, "additional_shading_rates", a.features.additional_shading_rates);
+        read(*f, "mesh_shader_tier", a.features.mesh_shader_tier);
+        read(*f, "sampler_feedback_tier", a.features.sampler_feedback_tier);
+        read(*f, "highest_shader_model", a.features.highest_shader_model);
+        // "d3d12_format_support": [[format, support1, support2], ...]
+        if (const json* formats = array_at(*f, "d3d12_format_support")) {
+            a.features.d3d12_format_support.clear();
+            for (const auto& entry : *formats) {
+                if (!entry.is_array() || entry.size() != 3) continue;
+                if (!entry[0].is_number_unsigned() || !entry[1].is_number_unsigned() ||
+                    !entry[2].is_number_unsigned())
+                    continue;
+                a.features.d3d12_format_support.push_back(
+                    {entry[0].get<std::uint32_t>(), entry[1].get<std::uint32_t>(), entry[2].get<std::uint32_t>()});
+            }
+        }
         if (const json* d = object_at(*f, "d3d11")) read_d3d11_support(*d, a.features.d3d11);
     }
     if (const json* outputs = array_at(object, "outputs")) {
@@ -232,6 +253,7 @@ machine_description parse_machine_description(const std::string& text, const std
     }
     read(doc, "dxgi_factory_version", d.dxgi_factory_version);
     read(doc, "tearing_support", d.tearing_support);
+    read(doc, "d3d12_timestamp_frequency", d.d3d12_timestamp_frequency);
     read(doc, "d3d9_runtime", d.d3d9_runtime);
     if (const json* orders = object_at(doc, "gpu_preference_order")) {
         read_indices(*orders, "high_performance", d.high_performance_order);

@@ -4,6 +4,7 @@
 // 1920x1080 60 Hz monitor; a test changes the description through this API,
 // and a program run can load it from the JSON file named by the environment
 // variable PLATFORM_MACHINE.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -99,6 +100,23 @@ struct feature_support {
     std::int32_t cross_node_sharing_tier = 0;
     bool tile_based_renderer = false;
     bool uma = false;
+    // The newer option queries, in their platform numbering: wave lanes,
+    // the ray-tracing tier (0, 10 for 1.0, 11 for 1.1), the variable
+    // shading-rate tier (0 to 2) with its image tile size and additional
+    // rates, the mesh-shader tier (0, 10) and the sampler-feedback tier (0,
+    // 90, 100), and the highest shader model (0x51 ... 0x66).
+    std::uint32_t wave_lane_count_min = 32;
+    std::uint32_t wave_lane_count_max = 64;
+    std::int32_t raytracing_tier = 11;
+    std::int32_t variable_shading_rate_tier = 2;
+    std::uint32_t shading_rate_image_tile_size = 16;
+    bool additional_shading_rates = false;
+    std::int32_t mesh_shader_tier = 10;
+    std::int32_t sampler_feedback_tier = 100;
+    std::int32_t highest_shader_model = 0x66;
+    // Formats whose D3D12 support differs from the stand-in's own answer,
+    // as (DXGI_FORMAT, Support1, Support2).
+    std::vector<std::array<std::uint32_t, 3>> d3d12_format_support;
     // What the Direct3D 11 runtime and driver report on this adapter. Its
     // levels are those up to max_feature_level (11_1 at most).
     d3d11_support d3d11{};
@@ -154,6 +172,8 @@ struct machine_description {
     // least first for minimum power (ties in enumeration order).
     std::vector<std::size_t> high_performance_order;
     std::vector<std::size_t> minimum_power_order;
+    // Ticks per second of the Direct3D 12 queues' timestamps.
+    std::uint64_t d3d12_timestamp_frequency = 1000000000;
 };
 
 // The process-wide description, loaded from PLATFORM_MACHINE on first use.

@@ -206,7 +206,8 @@ TEST_F(StateObjectStandIn, RefusesWhatThePlatformWouldRefuseAndSaysWhy) {
                  a.pSubobjectToAssociate = &subobjects.front();
              };
          }},
-        {"only ray-tracing pipelines", [](pipeline_parts& p) { p.type = D3D12_STATE_OBJECT_TYPE_COLLECTION; }},
+        {"only ray-tracing pipelines and collections",
+         [](pipeline_parts& p) { p.type = static_cast<D3D12_STATE_OBJECT_TYPE>(1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -77,6 +77,7 @@ dx12_backend::dx12_backend(const backend_settings& settings, const dxgi::adapter
     }
 
     VQ_GFX_CHECK_HRESULT(D3D12CreateDevice( rendering_adapter->native(), D3D_FEATURE_LEVEL_11_0, IID_PPV_ARGS(m_default_device.native.receive())));
+    m_default_device.backend = this;
     // Interfaces the system lacks stay empty.
     m_default_device.native->QueryInterface(IID_PPV_ARGS(m_default_device.native2.receive()));
     m_default_device.native->QueryInterface(IID_PPV_ARGS(m_default_device.native8.receive()));

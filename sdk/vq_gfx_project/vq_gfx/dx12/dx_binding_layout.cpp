@@ -424,4 +424,19 @@ dx_binding_layout::dx_binding_layout(ID3D12Device* device, const binding_layout_
     m_root_signature = std::move(root_signature);
 }
 
+void dx_binding_layout::mark_local_bindings(const std::vector<vq_std::hashed_name>& local_buffers,
+                                            const vq_std::hashed_name& root_constants_name, bool has_root_constants) {
+    constexpr std::uint32_t root_constants_type = static_cast<std::uint32_t>(shader_resource_type::root_constants);
+    for (const vq_std::hashed_name& name : local_buffers) {
+        const auto found = m_layout.bindings.buffers.find({name, 0});
+        if (found != m_layout.bindings.buffers.end()) found->second.buffer_kind = root_constants_type;
+    }
+    if (!has_root_constants) return;
+    const auto found = m_layout.bindings.buffers.find({root_constants_name, 0});
+    if (found == m_layout.bindings.buffers.end()) return;
+    found->second.buffer_kind = root_constants_type;
+    found->second.alignment = 1;
+    found->second.aligned_element_size = found->second.element_size;
+}
+
 }  // namespace vq_gfx::dx12

@@ -117,6 +117,12 @@ public:
     ID3D12RootSignature* root_signature() const { return m_root_signature.get(); }
     const binding_layout_desc& desc() const { return m_desc; }
     const dx_binding_layout_desc& layout() const { return m_layout; }
+    // Marks each local buffer of a ray-tracing local layout, and its root
+    // constants block, as root constants (resource type 12) in the layout's
+    // bindings; the block's alignment becomes 1 and its aligned size its
+    // size. Names the layout does not bind are left alone.
+    void mark_local_bindings(const std::vector<vq_std::hashed_name>& local_buffers,
+                             const vq_std::hashed_name& root_constants_name, bool has_root_constants);
 
 private:
     vq_platform::com_ptr<ID3DBlob> m_root_blob;

@@ -50,6 +50,8 @@ public:
     // The frame block the current frame writes (frame count - 1 at first).
     std::int32_t current_frame() const { return m_current_frame; }
     std::uint64_t static_allocated() const { return m_static_total; }
+    // The next free static descriptor.
+    std::uint32_t static_cursor() const { return m_static_cursor; }
     std::uint64_t frame_allocated() const { return m_frame_total; }
     // "shader-visible CBV_SRV_UAV heap" and the like, for messages.
     std::string name() const;

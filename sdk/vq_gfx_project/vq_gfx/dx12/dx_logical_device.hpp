@@ -6,7 +6,13 @@
 
 namespace vq_gfx::dx12 {
 
+class dx12_backend;
+
 struct dx_logical_device {
+    // The backend whose tables (resources, pipelines, layouts, query heaps,
+    // clear descriptors, command signatures) command buffers resolve
+    // handles through; not owned.
+    dx12_backend* backend = nullptr;
     vq_platform::com_ptr<ID3D12Device> native;
     // Empty where the system lacks the interface.
     vq_platform::com_ptr<ID3D12Device2> native2;

@@ -141,15 +141,6 @@ D3D12_RESOURCE_STATES operator|(D3D12_RESOURCE_STATES a, D3D12_RESOURCE_STATES b
     return static_cast<D3D12_RESOURCE_STATES>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
 
-D3D12_RESOURCE_BARRIER transition(ID3D12Resource* resource, UINT subresource, D3D12_RESOURCE_STATES before,
-                                  D3D12_RESOURCE_STATES after) {
-    D3D12_RESOURCE_BARRIER b{};
-    b.Type = D3D12_RESOURCE_BARRIER_TYPE_TRANSITION;
-    b.Flags = D3D12_RESOURCE_BARRIER_FLAG_NONE;
-    b.Transition = {resource, subresource, before, after};
-    return b;
-}
-
 D3D12_RESOURCE_BARRIER unordered_access(ID3D12Resource* resource) {
     D3D12_RESOURCE_BARRIER b{};
     b.Type = D3D12_RESOURCE_BARRIER_TYPE_UAV;
@@ -201,6 +192,15 @@ std::string resource_label(const std::map<ID3D12Resource*, std::string>& names, 
 }
 
 }  // namespace
+
+D3D12_RESOURCE_BARRIER transition(ID3D12Resource* resource, UINT subresource, D3D12_RESOURCE_STATES before,
+                                  D3D12_RESOURCE_STATES after) {
+    D3D12_RESOURCE_BARRIER b{};
+    b.Type = D3D12_RESOURCE_BARRIER_TYPE_TRANSITION;
+    b.Flags = D3D12_RESOURCE_BARRIER_FLAG_NONE;
+    b.Transition = {resource, subresource, before, after};
+    return b;
+}
 
 D3D12_QUERY_TYPE native_query_type(query_type type) {
     switch (type) {
@@ -386,11 +386,15 @@ std::string native_state_text(D3D12_RESOURCE_STATES state) {
     return text;
 }
 
-std::uint32_t native_barriers(const dx_resource_table& resources, std::uint64_t texture_barrier_count,
-                              const texture_barrier* texture_barriers, std::uint64_t buffer_barrier_count,
-                              const buffer_barrier* buffer_barriers, std::uint64_t unordered_access_barrier_count,
-                              const std::uint64_t* unordered_access_barriers, std::uint32_t queue_kind,
-                              std::vector<D3D12_RESOURCE_BARRIER>& out) {
+namespace {
+
+// The translation behind both forms of native_barriers; `emit` takes each
+// native barrier in order.
+template <class Emit>
+void translate_barriers(const dx_resource_table& resources, std::uint64_t texture_barrier_count,
+                        const texture_barrier* texture_barriers, std::uint64_t buffer_barrier_count,
+                        const buffer_barrier* buffer_barriers, std::uint64_t unordered_access_barrier_count,
+                        const std::uint64_t* unordered_access_barriers, std::uint32_t queue_kind, Emit&& emit) {
     // Everything is checked first, so a refused barrier leaves `out` as it was.
     for (std::uint64_t i = 0; i < texture_barrier_count; ++i) {
         check_texture_range(texture_barriers[i]);
@@ -399,7 +403,6 @@ std::uint32_t native_barriers(const dx_resource_table& resources, std::uint64_t 
     for (std::uint64_t i = 0; i < buffer_barrier_count; ++i) resource_at(resources, buffer_barriers[i].buffer.value);
     for (std::uint64_t i = 0; i < unordered_access_barrier_count; ++i)
         resource_at(resources, unordered_access_barriers[i]);
-    const std::size_t start = out.size();
     for (std::uint64_t i = 0; i < texture_barrier_count; ++i) {
         const texture_barrier& b = texture_barriers[i];
         ID3D12Resource* resource = resource_at(resources, b.texture.value);
@@ -407,15 +410,15 @@ std::uint32_t native_barriers(const dx_resource_table& resources, std::uint64_t 
                                                     b.destination_queue, queue_kind);
         if (before != after) {
             if (whole_texture(b)) {
-                out.push_back(transition(resource, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, before, after));
+                emit(transition(resource, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, before, after));
                 continue;
             }
             for (std::uint64_t layer = b.first_layer; layer < std::uint64_t{b.first_layer} + b.layer_count; ++layer)
                 for (std::uint64_t mip = b.first_mip; mip < std::uint64_t{b.first_mip} + b.mip_count; ++mip)
-                    out.push_back(
+                    emit(
                         transition(resource, static_cast<UINT>(mip + layer * b.total_mips), before, after));
         } else if (before == D3D12_RESOURCE_STATE_UNORDERED_ACCESS) {
-            out.push_back(unordered_access(resource));
+            emit(unordered_access(resource));
         }
     }
     constexpr resource_state writes = rs::write | rs::acceleration_structure_write | rs::depth_write |
@@ -426,13 +429,53 @@ std::uint32_t native_barriers(const dx_resource_table& resources, std::uint64_t 
         const auto [before, after] = barrier_states(b.before, b.after, b.ownership_transition, b.source_queue,
                                                     b.destination_queue, queue_kind);
         if (before != after)
-            out.push_back(transition(resource, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, before, after));
+            emit(transition(resource, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, before, after));
         else if (before != D3D12_RESOURCE_STATE_COMMON && any(b.before | b.after, writes))
-            out.push_back(unordered_access(resource));
+            emit(unordered_access(resource));
     }
     for (std::uint64_t i = 0; i < unordered_access_barrier_count; ++i)
-        out.push_back(unordered_access(resource_at(resources, unordered_access_barriers[i])));
+        emit(unordered_access(resource_at(resources, unordered_access_barriers[i])));
+}
+
+}  // namespace
+
+std::uint32_t native_barriers(const dx_resource_table& resources, std::uint64_t texture_barrier_count,
+                              const texture_barrier* texture_barriers, std::uint64_t buffer_barrier_count,
+                              const buffer_barrier* buffer_barriers, std::uint64_t unordered_access_barrier_count,
+                              const std::uint64_t* unordered_access_barriers, std::uint32_t queue_kind,
+                              std::vector<D3D12_RESOURCE_BARRIER>& out) {
+    const std::size_t start = out.size();
+    translate_barriers(resources, texture_barrier_count, texture_barriers, buffer_barrier_count, buffer_barriers,
+                       unordered_access_barrier_count, unordered_access_barriers, queue_kind,
+                       [&](const D3D12_RESOURCE_BARRIER& b) { out.push_back(b); });
     return static_cast<std::uint32_t>(out.size() - start);
+}
+
+std::uint64_t native_barrier_worst_case(std::uint64_t texture_barrier_count, const texture_barrier* texture_barriers,
+                                        std::uint64_t buffer_barrier_count,
+                                        std::uint64_t unordered_access_barrier_count) {
+    std::uint64_t count = buffer_barrier_count + unordered_access_barrier_count;
+    for (std::uint64_t i = 0; i < texture_barrier_count; ++i) {
+        const texture_barrier& b = texture_barriers[i];
+        count += whole_texture(b) ? 1 : std::uint64_t{b.mip_count} * b.layer_count;
+    }
+    return count;
+}
+
+std::uint32_t native_barriers(const dx_resource_table& resources, std::uint64_t texture_barrier_count,
+                              const texture_barrier* texture_barriers, std::uint64_t buffer_barrier_count,
+                              const buffer_barrier* buffer_barriers, std::uint64_t unordered_access_barrier_count,
+                              const std::uint64_t* unordered_access_barriers, std::uint32_t queue_kind,
+                              D3D12_RESOURCE_BARRIER* out, std::uint64_t capacity) {
+    std::uint64_t written = 0;
+    translate_barriers(resources, texture_barrier_count, texture_barriers, buffer_barrier_count, buffer_barriers,
+                       unordered_access_barrier_count, unordered_access_barriers, queue_kind,
+                       [&](const D3D12_RESOURCE_BARRIER& b) {
+                           if (written == capacity)
+                               VQ_GFX_THROW_ERROR("written < capacity", "More native barriers than the worst case");
+                           out[written++] = b;
+                       });
+    return static_cast<std::uint32_t>(written);
 }
 
 std::string describe_native_barriers(const dx_resource_table& resources, std::uint64_t texture_barrier_count,

@@ -61,6 +61,9 @@ DXGI_FORMAT native_format(const resource_format& format);
 resource_format abstraction_format(DXGI_FORMAT format);
 
 D3D12_RESOURCE_STATES native_resource_state(resource_state state);
+// A transition barrier of one subresource (or all of them).
+D3D12_RESOURCE_BARRIER transition(ID3D12Resource* resource, UINT subresource, D3D12_RESOURCE_STATES before,
+                                  D3D12_RESOURCE_STATES after);
 // "COMMON|PRESENT" for 0, "GENERIC_READ" for exactly that state, else the
 // labels of the set bits joined by "|".
 std::string native_state_text(D3D12_RESOURCE_STATES state);
@@ -76,6 +79,19 @@ std::uint32_t native_barriers(const dx_resource_table& resources, std::uint64_t 
                               const buffer_barrier* buffer_barriers, std::uint64_t unordered_access_barrier_count,
                               const std::uint64_t* unordered_access_barriers, std::uint32_t queue_kind,
                               std::vector<D3D12_RESOURCE_BARRIER>& out);
+// The same into an array of `capacity` records (at least the worst case
+// below); throws rather than write past it.
+std::uint32_t native_barriers(const dx_resource_table& resources, std::uint64_t texture_barrier_count,
+                              const texture_barrier* texture_barriers, std::uint64_t buffer_barrier_count,
+                              const buffer_barrier* buffer_barriers, std::uint64_t unordered_access_barrier_count,
+                              const std::uint64_t* unordered_access_barriers, std::uint32_t queue_kind,
+                              D3D12_RESOURCE_BARRIER* out, std::uint64_t capacity);
+// The most native barriers the translation writes: one per buffer and
+// unordered-access barrier, one per whole texture, mips x layers per
+// texture range.
+std::uint64_t native_barrier_worst_case(std::uint64_t texture_barrier_count, const texture_barrier* texture_barriers,
+                                        std::uint64_t buffer_barrier_count,
+                                        std::uint64_t unordered_access_barrier_count);
 
 // The barriers a universal queue records for the texture and buffer
 // barriers, one block per native barrier ("<name> (<subresource>):\n  <before>
