@@ -150,6 +150,7 @@ HRESULT standin_swap_chain::Present(UINT sync_interval, UINT flags) {
     // Scripted input moves once per pass of the window's frame loop: a real
     // present, or a test present that finds the window still hidden.
     if (!test || result == DXGI_STATUS_OCCLUDED) platform::win32::advance_input_frame();
+    if (!test && result == S_OK) platform::win32::advance_virtual_clock_frame();
     append_present_to_trace(sync_interval, flags, result);
     if (test || result != S_OK) return result;
 

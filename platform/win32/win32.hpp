@@ -390,6 +390,22 @@ std::string hresult_text(HRESULT result);
 std::wstring widen(const std::string& text);
 std::string narrow(const std::wstring& text);
 
+// The run-level virtual clock. While it runs, QueryPerformanceCounter,
+// timeGetTime and GetSystemTimeAsFileTime read it instead of the machine's
+// clocks (nanoseconds since the Unix epoch, starting at `start_ns`), Sleep
+// advances it instead of blocking, and every real present advances it by
+// `frame_step_ns`, so a run repeats exactly. A program run switches it on
+// with PLATFORM_VIRTUAL_CLOCK="<start ms>[,<frame step ms>]" (step 16 ms
+// when left out), read on the first clock call.
+void start_virtual_clock(std::int64_t start_ns, std::int64_t frame_step_ns);
+void stop_virtual_clock();
+bool virtual_clock_running();
+// Nanoseconds since the Unix epoch; only while the clock runs.
+std::int64_t virtual_clock_now_ns();
+void advance_virtual_clock(std::int64_t ns);
+// One frame step (called by the DXGI stand-in's present).
+void advance_virtual_clock_frame();
+
 }  // namespace platform::win32
 
 // Displays, windows and message queues have files of their own.
