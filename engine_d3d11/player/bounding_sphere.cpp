@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace zel::d3d11::player {
+namespace zel::inline d3d11::player {
 
 bounding_sphere merge_bounding_spheres(const bounding_sphere& a, const bounding_sphere& b) {
     const float ex = b.centre[0] - a.centre[0];

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-namespace zel::d3d11::player {
+namespace zel::inline d3d11::player {
 
 struct bounding_sphere {
     std::array<float, 3> centre{};

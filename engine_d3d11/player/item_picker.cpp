@@ -1,6 +1,6 @@
 #include "engine_d3d11/player/item_picker.hpp"
 
-namespace zel::d3d11::player {
+namespace zel::inline d3d11::player {
 namespace {
 
 using vector4 = std::array<float, 4>;

@@ -9,7 +9,7 @@
 #include "engine_d3d11/player/bounding_sphere.hpp"
 #include "engine_d3d11/player/scene_events.hpp"
 
-namespace zel::d3d11::player {
+namespace zel::inline d3d11::player {
 
 using matrix4 = std::array<float, 16>;  // row-major, applied to column vectors
 

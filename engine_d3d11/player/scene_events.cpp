@@ -1,6 +1,6 @@
 #include "engine_d3d11/player/scene_events.hpp"
 
-namespace zel::d3d11::player {
+namespace zel::inline d3d11::player {
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/zel/light_mutex.hpp"
 #include "engine/zel/observable.hpp"
 
-namespace zel::d3d11::player {
+namespace zel::inline d3d11::player {
 
 // Pointer movement in window pixels since the previous drag event.
 struct motion_event {

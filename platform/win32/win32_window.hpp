@@ -127,6 +127,15 @@ constexpr UINT WM_DWMWINDOWMAXIMIZEDCHANGE = 0x0321;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
+// What WM_GETMINMAXINFO's lParam points to: sizes a window may take.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+
 // WM_SIZE kinds
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
