@@ -204,7 +204,9 @@ HRESULT standin_swap_chain::SetFullscreenState(BOOL fullscreen, IDXGIOutput* tar
     if (auto f = platform::take_fault("IDXGISwapChain::SetFullscreenState")) return static_cast<HRESULT>(*f);
     trace_swap_chain_call("IDXGISwapChain::SetFullscreenState(" + std::to_string(fullscreen) + ", " +
                           (target ? "output" : "null") + ")");
-    if (fullscreen && (occluded() || !any_attached_output())) return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+    if (fullscreen && (IsIconic(window_) || !any_attached_output())) return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+    // Taking a window to full screen shows it; only a minimized one cannot go.
+    if (fullscreen && !IsWindowVisible(window_)) ShowWindow(window_, SW_SHOW);
     if (target_) target_->Release();
     target_ = fullscreen ? target : nullptr;
     if (target_) target_->AddRef();
