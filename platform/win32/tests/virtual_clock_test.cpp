@@ -63,3 +63,26 @@ TEST(mouse_events, are_recorded_until_the_windows_are_reset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(virtual_clock_settings, read_from_the_environment_text_or_the_control_file) {
+    using platform::win32::read_virtual_clock_settings;
+    const auto plain = read_virtual_clock_settings("5000", false, "env");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->start_ns, 5'000'000'000);
+    EXPECT_EQ(plain->frame_step_ns, 16'000'000);
+    const auto stepped = read_virtual_clock_settings("5000,10", false, "env");
+    EXPECT_EQ(stepped->frame_step_ns, 10'000'000);
+    const auto file = read_virtual_clock_settings(
+        R"({ "input": [], "virtual_clock": { "start_ms": 7, "frame_step_ms": 20 } })", true, "run.json");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->start_ns, 7'000'000);
+    EXPECT_EQ(file->frame_step_ns, 20'000'000);
+    EXPECT_FALSE(read_virtual_clock_settings(R"({ "input": [] })", true, "run.json"));
+    for (const char* bad : {"", "12x", "-3", "5,", "a,1"})
+        EXPECT_THROW(read_virtual_clock_settings(bad, false, "env"), std::runtime_error) << bad;
+    EXPECT_THROW(read_virtual_clock_settings(R"({ "virtual_clock": {} })", true, "run.json"), std::runtime_error);
+}
+
+}  // namespace
