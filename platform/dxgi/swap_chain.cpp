@@ -150,6 +150,7 @@ HRESULT standin_swap_chain::Present(UINT sync_interval, UINT flags) {
     // Scripted input moves once per pass of the window's frame loop: a real
     // present, or a test present that finds the window still hidden.
     if (!test || result == DXGI_STATUS_OCCLUDED) platform::win32::advance_input_frame();
+    if (!test && result == S_OK) platform::win32::advance_virtual_clock_frame();
     append_present_to_trace(sync_interval, flags, result);
     if (test || result != S_OK) return result;
 
@@ -203,7 +204,9 @@ HRESULT standin_swap_chain::SetFullscreenState(BOOL fullscreen, IDXGIOutput* tar
     if (auto f = platform::take_fault("IDXGISwapChain::SetFullscreenState")) return static_cast<HRESULT>(*f);
     trace_swap_chain_call("IDXGISwapChain::SetFullscreenState(" + std::to_string(fullscreen) + ", " +
                           (target ? "output" : "null") + ")");
-    if (fullscreen && (occluded() || !any_attached_output())) return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+    if (fullscreen && (IsIconic(window_) || !any_attached_output())) return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+    // Taking a window to full screen shows it; only a minimized one cannot go.
+    if (fullscreen && !IsWindowVisible(window_)) ShowWindow(window_, SW_SHOW);
     if (target_) target_->Release();
     target_ = fullscreen ? target : nullptr;
     if (target_) target_->AddRef();

@@ -161,7 +161,11 @@ BOOL GetExitCodeThread(HANDLE thread, DWORD* exit_code) {
 }
 
 void Sleep(DWORD milliseconds) {
-    if (milliseconds == 0)
+    if (platform::win32::virtual_clock_running()) {
+        // Virtual time passes at once; the thread still lets others run.
+        platform::win32::advance_virtual_clock(static_cast<std::int64_t>(milliseconds) * 1000000);
+        std::this_thread::yield();
+    } else if (milliseconds == 0)
         std::this_thread::yield();
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

@@ -21,7 +21,7 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
         SetLastError(static_cast<DWORD>(*fault));
         return FALSE;
     }
-    count->QuadPart = monotonic_ns();
+    count->QuadPart = platform::win32::virtual_clock_running() ? platform::win32::virtual_clock_now_ns() : monotonic_ns();
     return TRUE;
 }
 
@@ -36,7 +36,13 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
 
 void GetSystemTimeAsFileTime(FILETIME* time) {
     timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
+    if (platform::win32::virtual_clock_running()) {
+        const std::int64_t now = platform::win32::virtual_clock_now_ns();
+        ts.tv_sec = static_cast<time_t>(now / 1000000000);
+        ts.tv_nsec = static_cast<long>(now % 1000000000);
+    } else {
+        clock_gettime(CLOCK_REALTIME, &ts);
+    }
     // 100-nanosecond intervals since 1601-01-01.
     const std::uint64_t ticks =
         (static_cast<std::uint64_t>(ts.tv_sec) + 11644473600ULL) * 10000000ULL + static_cast<std::uint64_t>(ts.tv_nsec) / 100;
@@ -44,7 +50,11 @@ void GetSystemTimeAsFileTime(FILETIME* time) {
     time->dwHighDateTime = static_cast<DWORD>(ticks >> 32);
 }
 
-DWORD timeGetTime() { return static_cast<DWORD>(monotonic_ns() / 1000000); }
+DWORD timeGetTime() {
+    const std::int64_t now =
+        platform::win32::virtual_clock_running() ? platform::win32::virtual_clock_now_ns() : monotonic_ns();
+    return static_cast<DWORD>(now / 1000000);
+}
 
 UINT timeBeginPeriod(UINT) { return 0; }  // TIMERR_NOERROR
 UINT timeEndPeriod(UINT) { return 0; }

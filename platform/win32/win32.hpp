@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 
 // ---- basic types ----------------------------------------------------------
@@ -389,6 +390,33 @@ std::string hresult_text(HRESULT result);
 // UTF-8 <-> wide helpers for the stand-ins themselves.
 std::wstring widen(const std::string& text);
 std::string narrow(const std::wstring& text);
+
+// The run-level virtual clock. While it runs, QueryPerformanceCounter,
+// timeGetTime and GetSystemTimeAsFileTime read it instead of the machine's
+// clocks (nanoseconds since the Unix epoch, starting at `start_ns`), Sleep
+// advances it instead of blocking, and every real present advances it by
+// `frame_step_ns`, so a run repeats exactly. A program run switches it on
+// with PLATFORM_VIRTUAL_CLOCK="<start ms>[,<frame step ms>]" (step 16 ms
+// when left out) or, without that variable, with the scripted-input file's
+// "virtual_clock": { "start_ms": N, "frame_step_ms": M } (PLATFORM_INPUT),
+// read on the first clock call.
+void start_virtual_clock(std::int64_t start_ns, std::int64_t frame_step_ns);
+struct virtual_clock_settings {
+    std::int64_t start_ns = 0;
+    std::int64_t frame_step_ns = 16000000;
+};
+// The clock a control text asks for: "<start ms>[,<step ms>]", or a JSON
+// document with a "virtual_clock" object. Nothing for text that asks for
+// none; throws std::runtime_error naming `source` for a malformed request.
+std::optional<virtual_clock_settings> read_virtual_clock_settings(const std::string& text, bool json_document,
+                                                                  const std::string& source);
+void stop_virtual_clock();
+bool virtual_clock_running();
+// Nanoseconds since the Unix epoch; only while the clock runs.
+std::int64_t virtual_clock_now_ns();
+void advance_virtual_clock(std::int64_t ns);
+// One frame step (called by the DXGI stand-in's present).
+void advance_virtual_clock_frame();
 
 }  // namespace platform::win32
 

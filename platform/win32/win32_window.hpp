@@ -127,6 +127,15 @@ constexpr UINT WM_DWMWINDOWMAXIMIZEDCHANGE = 0x0321;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
+// What WM_GETMINMAXINFO's lParam points to: sizes a window may take.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+
 // WM_SIZE kinds
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
@@ -484,6 +493,16 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 // Returns the thread's new display count (starts at 0).
 int ShowCursor(BOOL show);
 
+constexpr DWORD MOUSEEVENTF_MOVE = 0x0001;
+constexpr DWORD MOUSEEVENTF_ABSOLUTE = 0x8000;
+// Headless: recorded (platform::win32::mouse_events); the cursor stays put.
+void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, std::uintptr_t extra_info);
+
+// Icons of the program's own resources (the module handle of the program
+// or null, and a resource number from 1 to 32767): a stable handle per
+// number. Other modules and names fail with ERROR_RESOURCE_NAME_NOT_FOUND.
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+
 // ---- shell services of a window ----------------------------------------------------------------
 constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_ICONWARNING = 0x00000030;
@@ -678,6 +697,14 @@ struct message_box_record {
 };
 std::vector<message_box_record> message_boxes();
 void clear_message_boxes();
+
+struct mouse_event_record {
+    DWORD flags;
+    DWORD dx;
+    DWORD dy;
+};
+// Every mouse_event call since the last reset_windows, oldest first.
+std::vector<mouse_event_record> mouse_events();
 
 bool screen_saver_active();
 

@@ -72,6 +72,22 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return IDOK;
 }
 
+void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD, std::uintptr_t) {
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    s.mouse_events.push_back({flags, dx, dy});
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+    const auto id = reinterpret_cast<std::uintptr_t>(name);
+    if ((instance != nullptr && instance != GetModuleHandleA(nullptr)) || !IS_INTRESOURCE(name) || id == 0 ||
+        id > 32767) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<HICON>(0x20000 + id);
+}
+
 BOOL SystemParametersInfoA(UINT action, UINT ui_param, LPVOID pv_param, UINT) {
     if (faulted("SystemParametersInfoA")) return FALSE;
     auto& s = windows();
@@ -140,6 +156,12 @@ std::vector<message_box_record> message_boxes() {
     auto& s = windows();
     std::lock_guard guard(s.lock);
     return s.message_boxes;
+}
+
+std::vector<mouse_event_record> mouse_events() {
+    auto& s = windows();
+    std::lock_guard guard(s.lock);
+    return s.mouse_events;
 }
 
 void clear_message_boxes() {

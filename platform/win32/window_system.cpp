@@ -82,6 +82,7 @@ void reset_windows() {
     s.frame = 0;
     s.script_loaded = true;  // a test starts without the environment's script
     s.message_boxes.clear();
+    s.mouse_events.clear();
     s.screen_saver_active = true;
     s.dpi_awareness = nullptr;
 }

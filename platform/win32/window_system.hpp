@@ -108,6 +108,7 @@ struct window_system {
     std::uint64_t frame = 0;
     bool script_loaded = false;
     std::vector<message_box_record> message_boxes;
+    std::vector<mouse_event_record> mouse_events;
     bool screen_saver_active = true;
     DPI_AWARENESS_CONTEXT dpi_awareness = nullptr;
 };

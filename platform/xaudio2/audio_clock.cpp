@@ -3,6 +3,8 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/win32/win32.hpp"
+
 namespace platform::xaudio2 {
 namespace {
 
@@ -21,6 +23,14 @@ const std::shared_ptr<audio_clock>& monotonic() {
     return instance;
 }
 
+// The run-level virtual clock of a scripted program run: the engine keeps
+// waking on its pass interval, and what it plays follows the run's time.
+class run_audio_clock final : public audio_clock {
+public:
+    std::int64_t now_ns() const override { return platform::win32::virtual_clock_now_ns(); }
+    bool is_virtual() const override { return false; }
+};
+
 }  // namespace
 
 std::int64_t monotonic_audio_clock::now_ns() const {
@@ -31,7 +41,12 @@ std::int64_t monotonic_audio_clock::now_ns() const {
 std::shared_ptr<audio_clock> current_audio_clock() {
     auto& s = slot();
     std::lock_guard guard(s.lock);
-    return s.clock ? s.clock : monotonic();
+    if (s.clock) return s.clock;
+    if (platform::win32::virtual_clock_running()) {
+        static const std::shared_ptr<audio_clock> run_clock = std::make_shared<run_audio_clock>();
+        return run_clock;
+    }
+    return monotonic();
 }
 
 std::shared_ptr<audio_clock> install_audio_clock(std::shared_ptr<audio_clock> clock) {

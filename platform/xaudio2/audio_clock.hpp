@@ -32,7 +32,8 @@ private:
     std::atomic<std::int64_t> now_{0};
 };
 
-// The clock that engines created from now on use.
+// The clock that engines created from now on use: an installed one, else
+// the run-level virtual clock while it runs, else the monotonic clock.
 std::shared_ptr<audio_clock> current_audio_clock();
 // Installs a clock (null: the monotonic clock) and returns the one before.
 std::shared_ptr<audio_clock> install_audio_clock(std::shared_ptr<audio_clock> clock);

@@ -13,6 +13,8 @@
 
 #include "platform/machine/faults.hpp"
 #include "platform/xaudio2/xaudio2.hpp"
+#include "platform/xaudio2/audio_clock.hpp"
+#include "platform/win32/win32.hpp"
 #include "platform/xaudio2/xaudio2_control.hpp"
 
 namespace {
@@ -484,6 +486,20 @@ TEST(xaudio2_monotonic_clock_test, buffers_play_out_in_real_time) {
     voice->DestroyVoice();
     master->DestroyVoice();
     engine->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(run_level_virtual_clock, audio_engines_made_while_it_runs_follow_it) {
+    platform::win32::start_virtual_clock(3'000'000'000, 16'000'000);
+    const auto clock = platform::xaudio2::current_audio_clock();
+    EXPECT_EQ(clock->now_ns(), 3'000'000'000);
+    platform::win32::advance_virtual_clock_frame();
+    EXPECT_EQ(clock->now_ns(), 3'016'000'000);
+    platform::win32::stop_virtual_clock();
+    EXPECT_NE(platform::xaudio2::current_audio_clock(), clock);
 }
 
 }  // namespace
