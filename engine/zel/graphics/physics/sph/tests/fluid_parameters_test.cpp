@@ -19,60 +19,17 @@
 #include "engine/zel/graphics/physics/sph/fluid_emitter_parameters.hpp"
 #include "engine/zel/graphics/rendering/item.hpp"
 #include "engine/zel/graphics/rendering/item_node.hpp"
-#include "engine/zel/graphics/rendering/tests/particle_parameter_fixtures.hpp"
+#include "engine/zel/graphics/physics/sph/tests/fluid_parameter_fixtures.hpp"
 #include "engine/zel/tests/log_capture.hpp"
 
 namespace zel::graphics::physics::sph {
 namespace {
 
 using rendering::testing::node_builder;
+using testing::full_fluid;
+using testing::full_foam;
 using vector2 = math::vector<float, 2>;
 using vector3 = math::vector<float, 3>;
-
-// Every required fluid setting, constant, enabled without a warm-up.
-node_builder full_fluid(symbol_table& symbols) {
-    node_builder b(symbols);
-    b.constant("is_enabled", true)
-        .constant("solver_type", 0)
-        .constant("neighbor_search", 0)
-        .constant("warmup_time", 0.0f)
-        .constant("time_step", 0.01f)
-        .constant("hash_table_bin_count", 65536)
-        .constant("gravity", vector3{{0.0f, -9.8f, 0.0f}})
-        .constant("kernel_radius", 4.0f)
-        .constant("rest_density", 1000.0f);
-    for (const char* name :
-         {"constraint_hardness", "successive_over_relaxation_factor", "viscosity", "surface_tension", "cohesion",
-          "adhesion", "vorticity_epsilon", "damping", "curvature_flow_radius", "curvature_flow_step",
-          "curvature_flow_boundary_threshold", "particle_render_radius", "refractive_index", "roughness", "metalness",
-          "noise_amplitude", "noise_speed", "noise_frequency", "noise_velocity_threshold"})
-        b.constant(name, 0.5f);
-    for (const char* name : {"min_iteration_count", "max_iteration_count", "min_divergence_iteration_count",
-                             "max_divergence_iteration_count", "max_curvature_flow_iterations",
-                             "vector_visualization_mode", "scalar_visualization_mode"})
-        b.constant(name, 3);
-    b.constant("is_transparent", true)
-        .constant("absorption", vector3{{0.1f, 0.2f, 0.3f}})
-        .constant("diffuse_reflectance", vector3{{0.5f, 0.5f, 0.5f}})
-        .constant("no_advance", false);
-    return b;
-}
-
-node_builder full_foam(symbol_table& symbols) {
-    node_builder b(symbols);
-    b.constant("is_enabled", true)
-        .constant("trapped_air_thresholds", vector2{{5.0f, 20.0f}})
-        .constant("trapped_air_particles_per_second", 1000.0f)
-        .constant("wavecrest_thresholds", vector2{{2.0f, 8.0f}})
-        .constant("wavecrest_particles_per_second", 500.0f)
-        .constant("kinetic_energy_thresholds", vector2{{1.0f, 4.0f}})
-        .constant("max_particle_count", 65536)
-        .constant("lifetime", 3.0f);
-    for (const char* name : {"bubble_buoyancy_factor", "bubble_advection_factor", "brightness", "render_radius",
-                             "length_scale", "thickness"})
-        b.constant(name, 1.0f);
-    return b;
-}
 
 std::string message_of(const std::function<void()>& build) {
     try {
