@@ -6,14 +6,10 @@
 
 #include "engine/zel/graphics/physics/sph/fluid_lattice_factor.hpp"
 #include "engine/zel/graphics/physics/sph/fluid_parameters.hpp"
+#include "engine/zel/graphics/physics/sph/parameter_current_value.hpp"
 
 namespace zel::graphics::physics::sph {
 namespace {
-
-template <class T>
-T current(const parameter<T>& p) {
-    return p.source() ? p.source()->value() : T{};
-}
 
 constexpr float pi = 3.14159265358979f;
 
@@ -24,8 +20,8 @@ void update_fluid_region_constants(fluid_region_constants& out, const fluid_para
                                    std::int32_t boundary_particle_count, float frame_time,
                                    fluid_lattice_factor& lattice) {
     const float levels = static_cast<float>(level);
-    const float rest_density = current(parameters.rest_density);
-    const float h = current(parameters.kernel_radius) / std::cbrt(rest_density) / std::cbrt(levels);
+    const float rest_density = current_value(parameters.rest_density);
+    const float h = current_value(parameters.kernel_radius) / std::cbrt(rest_density) / std::cbrt(levels);
     const float n = levels * rest_density;
     const float h2 = h * h;
     const float h3 = h2 * h;
@@ -52,16 +48,16 @@ void update_fluid_region_constants(fluid_region_constants& out, const fluid_para
     out.boundary_particle_count = boundary_particle_count;
     out.cell_size = grid.cell_size;
     out.inverse_cell_size = 1.0f / grid.cell_size;
-    out.particle_render_radius = current(parameters.particle_render_radius);
+    out.particle_render_radius = current_value(parameters.particle_render_radius);
     out.boundary_group_count = std::max(boundary_particle_count - 1, 0) / 512 + 1;
     const auto cells = static_cast<std::int32_t>(grid.cell_count);
     out.grid_cells = cells;
     out.grid_cells_squared = cells * cells;
     out.grid_cells_cubed = cells * cells * cells;
-    out.hash_table_bin_count = current(parameters.hash_table_bin_count);
+    out.hash_table_bin_count = current_value(parameters.hash_table_bin_count);
     out.poly6_laplacian_factor = 0.004973592f * -1890.0f / h9;
     out.lattice_factor = lattice.value(h, n);
-    switch (current(parameters.solver_type)) {
+    switch (current_value(parameters.solver_type)) {
         case 0:
             out.inverse_kernel_at_zero =
                 h2 > 0.0f ? 1.0f / (out.poly6_factor * h6) : std::numeric_limits<float>::infinity();
@@ -75,9 +71,9 @@ void update_fluid_region_constants(fluid_region_constants& out, const fluid_para
     }
     out.smoothing_length_squared_again = h2;
     out.particle_group_count = (fluid_region_capacity - 1) / 16 + 1;
-    out.adhesion = current(parameters.adhesion);
+    out.adhesion = current_value(parameters.adhesion);
     out.reserved[0] = out.reserved[1] = 0.0f;
-    const float step = current(parameters.time_step);
+    const float step = current_value(parameters.time_step);
     const float dt = level == 1 ? step : step * 0.6666667f / std::cbrt(levels);
     out.time_step = dt;
     out.inverse_time_step = dt == 0.0f ? 0.0f : 1.0f / dt;
