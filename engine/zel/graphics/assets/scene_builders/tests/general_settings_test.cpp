@@ -10,7 +10,10 @@
 
 #include "engine/zel/graphics/assets/scene_builders/tests/scene_item_fixtures.hpp"
 #include "engine/zel/graphics/rendering/rendering_options.hpp"
+#include "engine/zel/memory_output_stream.hpp"
+#include "engine/zel/scenestore/scene_writer.hpp"
 #include "engine/zel/scenestore/scenestore_exception.hpp"
+#include "engine/zel/scenestore/tests/scene_bytes.hpp"
 
 namespace zel::graphics::assets {
 namespace {
@@ -78,6 +81,24 @@ TEST_F(GeneralSettings, SettingsItemIsFoundDeepInTheTreeAndClearsUsesDefaults) {
     EXPECT_EQ(read.directional_light_shadow_map_size, 2048);
     EXPECT_EQ(read.cluster_radius_x, 100);
     EXPECT_EQ(read.cluster_radius_y, 45);
+}
+
+TEST_F(GeneralSettings, SettingsSurviveTheSceneStoreFile) {
+    scene.root->add_child(settings);
+    scene.root->add_child(clusters);
+    add(settings->parameters, constant_parameter<bool>("rendering_features_enable_ssr", false));
+    zel::memory_output_stream out;
+    scenestore::write_scene(out, scene);
+    const auto read_back = scenestore::testing::scene_read()(out.bytes());
+    const auto read = read_general_settings(*read_back);
+    EXPECT_EQ(read.uses_defaults, 0);
+    EXPECT_EQ(read.abuffer_layer_count, 2);
+    EXPECT_EQ(read.directional_light_shadow_map_size, 2048);
+    EXPECT_EQ(read.cluster_radius_z, 9);
+    rendering::rendering_options options;
+    options.set_switch(1, true);
+    apply_scene_feature_switches(*read_back, options);
+    EXPECT_FALSE(options.get_switch(1));
 }
 
 TEST_F(GeneralSettings, AbufferLayerCountIsCappedAtFour) {
