@@ -24,6 +24,10 @@ void parameter_node::set_source(std::shared_ptr<parameter_source_base> source) {
 
 std::shared_ptr<parameter_node> make_parameter_node() { return std::make_shared<parameter_node>(); }
 
+std::shared_ptr<parameter_node> make_parameter_node_from_source(std::shared_ptr<parameter_source_base> source) {
+    return std::make_shared<parameter_node>(std::move(source));
+}
+
 std::shared_ptr<parameter_node> make_string_parameter_node(
     const std::string& text, std::shared_ptr<basic_parameter_source<std::string>>& holder) {
     if (holder)

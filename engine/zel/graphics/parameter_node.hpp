@@ -60,6 +60,8 @@ private:
 
 // Nodes built by code rather than from a scene.
 std::shared_ptr<parameter_node> make_parameter_node();
+// A new node without children whose source is `source`.
+std::shared_ptr<parameter_node> make_parameter_node_from_source(std::shared_ptr<parameter_source_base> source);
 // A node showing the text through the holder's source: a source already in
 // the holder takes the text (its observers are told only when it differs),
 // else a new one is made and stored there. Several nodes made over one

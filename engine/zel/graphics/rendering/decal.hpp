@@ -99,6 +99,9 @@ public:
     const std::string& item_name() const { return item_name_; }
     const std::string& name() const { return decal_name_; }
     const corner_list& corners() const { return corners_; }
+    // The facing direction in the item's own space, as built.
+    const math::float3& direction() const { return direction_; }
+    const std::shared_ptr<parameter_node>& parameters() const { return parameters_; }
     const std::array<math::float3, 4>& world_corners() const { return world_corners_; }
     const math::float3& world_direction() const { return world_direction_; }
     const math::float3& world_normal() const { return world_normal_; }

@@ -168,6 +168,8 @@ public:
     // vectors go to it.
     float dlss_sharpness = 0.0f;
     bool dlss_motion_vectors = true;
+    // The participating medium multiplies its ray-march step count by it.
+    float medium_step_scale = 1.0f;
 
 private:
     std::size_t checked(std::size_t index) const;

@@ -20,42 +20,9 @@
 namespace zel::graphics::rendering {
 namespace {
 
+using testing::full_emitter;
 using testing::node_builder;
 using vector3 = math::vector<float, 3>;
-
-// Every required setting, constant: enabled throughout, emission 100 and
-// lifetime 2.
-node_builder full_emitter(symbol_table& symbols) {
-    node_builder b(symbols);
-    b.text("albedo_opacity_texture", "textures/particles/smoke.dds")
-        .text("opacity_animation_texture", "textures/particles/smoke_sheet.dds")
-        .text("blend_mode", "1")
-        .text("particle_mode", "1")
-        .constant("is_enabled", true)
-        .constant("min_size", 0.5f)
-        .constant("max_size", 1.0f)
-        .constant("min_lifetime", 2.0f)
-        .constant("max_lifetime", 2.0f)
-        .constant("min_emission", 100.0f)
-        .constant("max_emission", 100.0f)
-        .constant("warmup_time", 0.0f)
-        .constant("world_velocity", vector3{{0.0f, 1.0f, 0.0f}})
-        .constant("local_velocity", vector3{})
-        .constant("random_velocity", vector3{{0.1f, 0.1f, 0.1f}})
-        .constant("angular_velocity", 10.0f)
-        .constant("random_angular_velocity", 5.0f)
-        .constant("min_initial_angle", 0.0f)
-        .constant("max_initial_angle", 90.0f)
-        .constant("one_shot", false)
-        .constant("simulate_in_world", true)
-        .constant("size_grow", 0.1f)
-        .constant("force", vector3{{0.0f, -9.8f, 0.0f}})
-        .constant("random_force", vector3{})
-        .constant("damping", 0.2f)
-        .constant("albedo", vector3{{1.0f, 0.9f, 0.8f}})
-        .constant("length_scale", 1.0f);
-    return b;
-}
 
 class ParticleEmitterParameters : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 
 #include "engine/zel/graphics/basic_parameter_source.hpp"
 #include "engine/zel/graphics/parameter_node.hpp"
+#include "engine/zel/math/vector.hpp"
 #include "engine/zel/symbol_table.hpp"
 
 namespace zel::graphics::rendering::testing {
@@ -65,5 +66,39 @@ private:
     symbol_table* symbols_;
     std::shared_ptr<parameter_node> node_;
 };
+
+// Every required setting, constant: enabled throughout, emission 100 and
+// lifetime 2.
+inline node_builder full_emitter(symbol_table& symbols) {
+    node_builder b(symbols);
+    b.text("albedo_opacity_texture", "textures/particles/smoke.dds")
+        .text("opacity_animation_texture", "textures/particles/smoke_sheet.dds")
+        .text("blend_mode", "1")
+        .text("particle_mode", "1")
+        .constant("is_enabled", true)
+        .constant("min_size", 0.5f)
+        .constant("max_size", 1.0f)
+        .constant("min_lifetime", 2.0f)
+        .constant("max_lifetime", 2.0f)
+        .constant("min_emission", 100.0f)
+        .constant("max_emission", 100.0f)
+        .constant("warmup_time", 0.0f)
+        .constant("world_velocity", math::vector<float, 3>{{0.0f, 1.0f, 0.0f}})
+        .constant("local_velocity", math::vector<float, 3>{})
+        .constant("random_velocity", math::vector<float, 3>{{0.1f, 0.1f, 0.1f}})
+        .constant("angular_velocity", 10.0f)
+        .constant("random_angular_velocity", 5.0f)
+        .constant("min_initial_angle", 0.0f)
+        .constant("max_initial_angle", 90.0f)
+        .constant("one_shot", false)
+        .constant("simulate_in_world", true)
+        .constant("size_grow", 0.1f)
+        .constant("force", math::vector<float, 3>{{0.0f, -9.8f, 0.0f}})
+        .constant("random_force", math::vector<float, 3>{})
+        .constant("damping", 0.2f)
+        .constant("albedo", math::vector<float, 3>{{1.0f, 0.9f, 0.8f}})
+        .constant("length_scale", 1.0f);
+    return b;
+}
 
 }  // namespace zel::graphics::rendering::testing
