@@ -52,6 +52,12 @@ int int_parameter_value(const parameter_collection& parameters, const std::strin
     return holder.value();
 }
 
+float float_parameter_value(const parameter_collection& parameters, const std::string& name) {
+    constant_value<float> holder;
+    holder.set_source(parameters.value_source(name));
+    return holder.value();
+}
+
 bool bool_at_time_zero(const parameter_node& node) {
     constant_value<bool> holder;
     holder.set_source(node.value_source);

@@ -55,6 +55,8 @@ private:
 // name throws parameter_not_found_exception, a source of another type
 // incompatible_value_exception.
 int int_parameter_value(const parameter_collection& parameters, const std::string& name);
+// The same as a float.
+float float_parameter_value(const parameter_collection& parameters, const std::string& name);
 
 // A node's own value read once, at time 0, as a bool; a source of another
 // type throws incompatible_value_exception.

@@ -75,6 +75,13 @@ TEST(ParameterCollection, ValueSourcesByName) {
     EXPECT_EQ(error_message([&] { c.value_source("missing"); }), "Parameter \"missing\" not found");
     EXPECT_THROW(int_parameter_value(c, "missing"), parameter_not_found_exception);
     EXPECT_THROW(int_parameter_value(c, "label"), incompatible_value_exception);
+
+    auto length = named("edge_length");
+    length->value_source = std::make_shared<constant_value_source<float>>(2.5f);
+    c.insert(c.end(), length);
+    EXPECT_EQ(float_parameter_value(c, "edge_length"), 2.5f);
+    EXPECT_THROW(float_parameter_value(c, "missing"), parameter_not_found_exception);
+    EXPECT_THROW(float_parameter_value(c, "label"), incompatible_value_exception);
 }
 
 std::shared_ptr<parameter_node> read_node(const std::string& content) {
