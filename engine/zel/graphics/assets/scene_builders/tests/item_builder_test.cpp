@@ -29,10 +29,12 @@
 #include "engine/zel/graphics/rendering/item_node.hpp"
 #include "engine/zel/graphics/rendering/light_map_context.hpp"
 #include "engine/zel/graphics/rendering/scenestore_transformation.hpp"
+#include "engine/zel/logging/log_registry.hpp"
 #include "engine/zel/progress_report.hpp"
 #include "engine/zel/scenestore/mesh.hpp"
 #include "engine/zel/scenestore/non_uniform_sample_sequence_value_source.hpp"
 #include "engine/zel/scenestore/physics_records.hpp"
+#include "engine/zel/tests/log_capture.hpp"
 
 namespace zel::graphics::assets {
 namespace {
@@ -103,6 +105,7 @@ struct recording_lights : item_light_builder {
     std::shared_ptr<rendering::light> try_build(const scenestore::parameter_collection&,
                                                 rendering::item_coordinate_frame&, rendering::item_node& node) override {
         calls.push_back("light " + node.name());
+        indentation = logging::log_registry::instance().indentation();
         return nullptr;
     }
     void load_bounding_box(const scenestore::parameter_collection&, rendering::item_node& node,
@@ -110,6 +113,7 @@ struct recording_lights : item_light_builder {
         calls.push_back("box " + node.name());
     }
     std::vector<std::string> calls;
+    std::int32_t indentation = 0;
 };
 
 struct recording_physics : item_physics_builder {
@@ -300,6 +304,23 @@ TEST_F(ItemBuilder, KindsAndBodiesChooseTheTransformation) {
     const auto [first, second] = build_both();
     EXPECT_EQ(physics.bodies, (std::vector<std::string>{"rigid group", "soft leaf"}));
     EXPECT_EQ(first.item->frame->frame.chain()->transformation, physics.made);
+}
+
+TEST_F(ItemBuilder, AVerboseBuildLogsTheItemAndIndentsWhatItsBuildersLog) {
+    zel::testing::log_capture log;
+    auto& registry = logging::log_registry::instance();
+    const std::int32_t outer = registry.indentation();
+    building_progress verbose{2, &registry, report};
+    inherited_item_properties properties;
+    builder.build_item(*group_node, properties, *group, visibility, root, vertex_buffers, nullptr, verbose, 0);
+    ASSERT_FALSE(log.records().empty());
+    EXPECT_EQ(log.records().front().message, "item: group");
+    EXPECT_GT(lights.indentation, log.records().front().indentation);
+    EXPECT_EQ(registry.indentation(), outer + 1);  // only `verbose` remains
+    building_progress quiet{1, &registry, report};
+    zel::testing::log_capture none;
+    builder.build_item(*group_node, properties, *group, visibility, root, vertex_buffers, nullptr, quiet, 0);
+    EXPECT_TRUE(none.messages().empty());
 }
 
 TEST_F(ItemBuilder, ASecondGlobalIlluminationGroupFailsInsideTheItemsContext) {
