@@ -11,6 +11,7 @@
 #include "engine_d3d11/content/setting_readers.hpp"
 #include "engine_d3d11/content/user_abort.hpp"
 #include "engine_d3d11/core/keep_awake_scope.hpp"
+#include "engine_d3d11/d3d11/perf_markers.hpp"
 #include "engine_d3d11/dxgi/dxgi_errors.hpp"
 #include "platform/win32/win32_window.hpp"
 
@@ -92,6 +93,9 @@ void d3d11_workload::init_synchronous() {
         const bool debug_d3d = setting_bool(document, setting_path("debug_d3d"), false);
         const bool disable_pcf = setting_bool(document, setting_path("disable_pcf"), false);
         const std::int32_t gpu_count = setting_int(document, setting_path("gpu_count"), 1);
+        // Markers for graphics debuggers: on when asked, otherwise left as
+        // they are.
+        if (setting_bool(document, setting_path("pix"), false)) zel::d3d11::perf::set_enabled(true);
         const std::string level = setting_text(document, setting_path("directx_feature_level"), "11_1");
 
         contents_.reset();

@@ -12,6 +12,7 @@
 #include "engine_d3d11/content/focus_lost.hpp"
 #include "engine_d3d11/content/tests/workload_test_support.hpp"
 #include "engine_d3d11/content/user_abort.hpp"
+#include "engine_d3d11/d3d11/perf_markers.hpp"
 #include "engine_d3d11/dxgi/dxgi_errors.hpp"
 #include "platform/d3d11/d3d11.hpp"
 #include "platform/machine/machine.hpp"
@@ -140,6 +141,21 @@ TEST_F(WorkloadTest, DeviceSettingsChooseDriverLevelsAndFlags) {
     }
     EXPECT_EQ(workload.folder, "../../data");
     EXPECT_TRUE(workload.had_device);
+}
+
+TEST_F(WorkloadTest, PixSettingSwitchesGraphicsMarkersOnAndFalseLeavesThem) {
+    zel::d3d11::perf::set_enabled(false);
+    configure({{"pix", "0"}});
+    workload.init_synchronous();
+    ASSERT_FALSE(workload.has_failed()) << workload.error_message();
+    EXPECT_FALSE(zel::d3d11::perf::enabled());
+    configure({{"pix", "1"}});
+    workload.init_synchronous();
+    EXPECT_TRUE(zel::d3d11::perf::enabled());
+    configure({{"pix", "0"}});
+    workload.init_synchronous();
+    EXPECT_TRUE(zel::d3d11::perf::enabled());
+    zel::d3d11::perf::set_enabled(false);
 }
 
 TEST_F(WorkloadTest, AdapterIsChosenByLuid) {
