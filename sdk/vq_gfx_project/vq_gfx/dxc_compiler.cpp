@@ -10,6 +10,7 @@
 #include "sdk/vq_gfx_project/vq_gfx/write_log.hpp"
 #include "sdk/vq_platform/com_ptr.hpp"
 #include "sdk/vq_shared/error_report.hpp"
+#include "sdk/vq_shared/dxc_text.hpp"
 #include "sdk/vq_shared/utf_conversion.hpp"
 
 // A failed call becomes the location report naming the call as written.
@@ -92,29 +93,8 @@ struct dxc_compiler::impl {
 
 namespace {
 
-std::wstring widen(const std::string& text) {
-    const std::u16string wide = vq_std::to_wide(text.c_str());
-    return std::wstring(wide.begin(), wide.end());
-}
-
-// The compiler's messages as UTF-8.
-std::string message_text(IDxcBlobEncoding* errors) {
-    if (errors == nullptr || errors->GetBufferSize() == 0) return {};
-    BOOL known = FALSE;
-    UINT32 code_page = DXC_CP_UTF8;
-    if (FAILED(errors->GetEncoding(&known, &code_page)) || !known) code_page = DXC_CP_UTF8;
-    const auto* bytes = static_cast<const char*>(errors->GetBufferPointer());
-    const std::size_t size = errors->GetBufferSize();
-    if (code_page == DXC_CP_UTF8) return std::string(bytes, size);
-    if (code_page == DXC_CP_UTF16) {
-        std::u16string wide(size / 2, u'\0');
-        for (std::size_t i = 0; i < wide.size(); ++i)
-            wide[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                            (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-        return vq_std::to_utf8(wide.c_str());  // ends at the first zero
-    }
-    throw std::runtime_error("Unsupported codepage");
-}
+using vq_gfx::detail::dxc_message_text;
+using vq_gfx::detail::dxc_wide_text;
 
 }  // namespace
 
@@ -207,11 +187,11 @@ shader_bytecode dxc_compiler::get_bytecode(const std::string& source, const std:
                      "m_impl->library->CreateBlobWithEncodingFromPinned(text.c_str(), (UINT32)text.size(), CP_UTF8, "
                      "source_blob.receive())");
     std::vector<std::wstring> wide_arguments;
-    for (const auto& argument : argument_list) wide_arguments.push_back(widen(argument));
+    for (const auto& argument : argument_list) wide_arguments.push_back(dxc_wide_text(argument));
     std::vector<LPCWSTR> pointers;
     for (const auto& argument : wide_arguments) pointers.push_back(argument.c_str());
-    const std::wstring wide_entry = widen(entry);
-    const std::wstring wide_target = widen(target);
+    const std::wstring wide_entry = dxc_wide_text(entry);
+    const std::wstring wide_target = dxc_wide_text(target);
     vq_platform::com_ptr<IDxcOperationResult> result;
     VQ_GFX_DXC_CHECK(impl_->compiler->Compile(source_blob.get(), L"no filename", wide_entry.c_str(),
                                               wide_target.c_str(), pointers.data(),
@@ -223,7 +203,7 @@ shader_bytecode dxc_compiler::get_bytecode(const std::string& source, const std:
     VQ_GFX_DXC_CHECK(result->GetStatus(&status), "result->GetStatus(&status)");
     vq_platform::com_ptr<IDxcBlobEncoding> errors;
     VQ_GFX_DXC_CHECK(result->GetErrorBuffer(errors.receive()), "result->GetErrorBuffer(errors.receive())");
-    const std::string messages = message_text(errors.get());
+    const std::string messages = dxc_message_text(errors.get());
 
     if (!messages.empty()) {
         const std::lock_guard lock(impl_->log_mutex);

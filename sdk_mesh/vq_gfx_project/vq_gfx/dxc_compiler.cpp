@@ -7,6 +7,7 @@
 #include "platform/win32/win32_library.hpp"
 #include "sdk/vq_platform/com_ptr.hpp"
 #include "sdk/vq_shared/format_message.hpp"
+#include "sdk/vq_shared/dxc_text.hpp"
 #include "sdk/vq_shared/utf_conversion.hpp"
 #include "sdk_mesh/vq_gfx_project/vq_gfx/error_report.hpp"
 #include "sdk_mesh/vq_gfx_project/vq_gfx/log_callback.hpp"
@@ -89,30 +90,8 @@ struct dxc_compiler::impl {
 
 namespace {
 
-std::wstring widen(const std::string& text) {
-    const std::u16string wide = vq_std::to_wide(text.c_str());
-    return std::wstring(wide.begin(), wide.end());
-}
-
-// The compiler's messages as UTF-8: UTF-16 blobs are converted, UTF-8 and
-// unmarked ones used as they are, any other code page refused.
-std::string message_text(IDxcBlobEncoding* errors) {
-    if (errors == nullptr || errors->GetBufferSize() == 0) return {};
-    BOOL known = FALSE;
-    UINT32 code_page = DXC_CP_UTF8;
-    if (FAILED(errors->GetEncoding(&known, &code_page)) || !known) code_page = DXC_CP_UTF8;
-    const auto* bytes = static_cast<const char*>(errors->GetBufferPointer());
-    const std::size_t size = errors->GetBufferSize();
-    if (code_page == DXC_CP_UTF8) return std::string(bytes, size);
-    if (code_page == DXC_CP_UTF16) {
-        std::u16string wide(size / 2, u'\0');
-        for (std::size_t i = 0; i < wide.size(); ++i)
-            wide[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                            (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-        return vq_std::to_utf8(wide.c_str());  // ends at the first zero
-    }
-    throw std::runtime_error("Unsupported codepage");
-}
+using vq_gfx::detail::dxc_message_text;
+using vq_gfx::detail::dxc_wide_text;
 
 }  // namespace
 
@@ -197,11 +176,11 @@ shader_bytecode dxc_compiler::get_bytecode(const std::string& source, const std:
     VQ_GFX_CHECK_NATIVE(impl_->library->CreateBlobWithEncodingFromPinned(text.data(), static_cast<UINT32>(text.size()),
                                                                          DXC_CP_UTF8, source_blob.receive()));
     std::vector<std::wstring> wide_arguments;
-    for (const auto& argument : argument_list) wide_arguments.push_back(widen(argument));
+    for (const auto& argument : argument_list) wide_arguments.push_back(dxc_wide_text(argument));
     std::vector<LPCWSTR> pointers;
     for (const auto& argument : wide_arguments) pointers.push_back(argument.c_str());
-    const std::wstring wide_entry = widen(entry);
-    const std::wstring wide_target = widen(target);
+    const std::wstring wide_entry = dxc_wide_text(entry);
+    const std::wstring wide_target = dxc_wide_text(target);
 
     // The call may fail without an operation result, or (a broken library)
     // succeed without one; neither may reach the result's methods.
@@ -215,7 +194,7 @@ shader_bytecode dxc_compiler::get_bytecode(const std::string& source, const std:
     VQ_GFX_CHECK_NATIVE(result->GetStatus(&status));
     vq_platform::com_ptr<IDxcBlobEncoding> errors;
     VQ_GFX_CHECK_NATIVE(result->GetErrorBuffer(errors.receive()));
-    const std::string messages = message_text(errors.get());
+    const std::string messages = dxc_message_text(errors.get());
 
     if (!messages.empty()) {
         const std::lock_guard lock(impl_->log_mutex);
